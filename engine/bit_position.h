@@ -43,6 +43,34 @@ public:
     // Top cells of the human's free pairs between rows r and r + 1.
     Line<W> VerticalMoves(int r) const { return row_[r] & row_[r + 1]; }
 
+    // Value after the computer's pair at (r, c), worked out without playing it.
+    int ValueAfterHorizontal(int r, int c) const {
+        Line<W> row = row_[r];
+        row.Clear(c);
+        row.Clear(c + 1);
+        Line<W> left = col_[c];
+        left.Clear(r);
+        Line<W> right = col_[c + 1];
+        right.Clear(r);
+        const int h = horizontal_ - rowPairs_[r] + GreedyPairs(row);
+        const int v = vertical_ - colPairs_[c] - colPairs_[c + 1] + GreedyPairs(left) + GreedyPairs(right);
+        return h - v;
+    }
+
+    // Value after the human's pair at (r, c), worked out without playing it.
+    int ValueAfterVertical(int r, int c) const {
+        Line<W> top = row_[r];
+        top.Clear(c);
+        Line<W> bottom = row_[r + 1];
+        bottom.Clear(c);
+        Line<W> col = col_[c];
+        col.Clear(r);
+        col.Clear(r + 1);
+        const int h = horizontal_ - rowPairs_[r] - rowPairs_[r + 1] + GreedyPairs(top) + GreedyPairs(bottom);
+        const int v = vertical_ - colPairs_[c] + GreedyPairs(col);
+        return h - v;
+    }
+
     Undo PlaceHorizontal(int r, int c) {
         const Undo undo{rowPairs_[r], 0, colPairs_[c], colPairs_[c + 1]};
         row_[r].Clear(c);

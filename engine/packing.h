@@ -6,7 +6,9 @@
 // operation carries across the word boundaries.
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace tileblock {
@@ -52,7 +54,7 @@ Line<W> PairStarts(const Line<W>& x) {
 // the parity of its run's start; the runs starting on even bits are found by
 // adding their start bits, whose carries sweep exactly those runs to zero.
 template <int W>
-int GreedyPairs(const Line<W>& x) {
+constexpr int GreedyPairsWide(const Line<W>& x) {
     int pairs = 0;
     std::uint64_t shiftCarry = 0;  // top bit of the previous word, for x << 1
     std::uint64_t addCarry = 0;    // carry of x + evenStarts from the previous word
@@ -70,6 +72,18 @@ int GreedyPairs(const Line<W>& x) {
         pairs += std::popcount(pairStarts & ((word >> 1) | next));
     }
     return pairs;
+}
+
+// Greedy pairs of every line of up to 16 cells, looked up instead of computed:
+// the boards people play mostly have lines this short.
+inline constexpr int kTableBits = 16;
+extern const std::array<std::uint8_t, std::size_t{1} << kTableBits> kShortLinePairs;
+
+template <int W>
+inline int GreedyPairs(const Line<W>& x) {
+    bool shortLine = (x.w[0] >> kTableBits) == 0;
+    for (int i = 1; i < W; ++i) shortLine = shortLine && x.w[i] == 0;
+    return shortLine ? kShortLinePairs[x.w[0]] : GreedyPairsWide(x);
 }
 
 // Calls visit(bit) for every set bit in ascending order.

@@ -14,6 +14,10 @@ public:
     virtual int HumanMoveValue(int cell, int alpha, int beta, int depth) = 0;
     std::uint64_t evaluated = 0;
     int emptyCells = 0;
+    const std::atomic<bool>* stop = nullptr;
+
+protected:
+    bool Stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
 };
 
 namespace {
@@ -48,11 +52,15 @@ private:
         if (depth == 0) {
             ++evaluated;
             result = pos_.Value();
+        } else if (Stopped()) {
+            result = alpha;
         } else {
             result = beta;
             for (int rr = 0; rr + 1 < pos_.Rows(); ++rr) {
                 const bool open = ForEachBit(pos_.VerticalMoves(rr), [&](int k) {
-                    const int v = Human(rr, k, alpha, result, depth - 1);
+                    // Replies at the horizon are valued without being played.
+                    const int v = depth == 1 ? (++evaluated, pos_.ValueAfterVertical(rr, k))
+                                             : Human(rr, k, alpha, result, depth - 1);
                     if (v < result) result = v;
                     return alpha < result;
                 });
@@ -74,11 +82,14 @@ private:
         if (depth == 0) {
             ++evaluated;
             result = pos_.Value();
+        } else if (Stopped()) {
+            result = beta;
         } else {
             result = alpha;
             for (int rr = 0; rr < pos_.Rows(); ++rr) {
                 const bool open = ForEachBit(pos_.HorizontalMoves(rr), [&](int k) {
-                    const int v = Computer(rr, k, result, beta, depth - 1);
+                    const int v = depth == 1 ? (++evaluated, pos_.ValueAfterHorizontal(rr, k))
+                                             : Computer(rr, k, result, beta, depth - 1);
                     if (v > result) result = v;
                     return result < beta;
                 });
@@ -124,6 +135,8 @@ int Search::HumanMoveValue(int cell, int alpha, int beta, int depth) {
 }
 
 std::uint64_t Search::Evaluated() const { return impl_->evaluated; }
+
+void Search::StopWhen(const std::atomic<bool>* stop) { impl_->stop = stop; }
 
 bool Search::SearchesToEnd(int depth) const { return RootDepth(depth, impl_->emptyCells) < 0; }
 

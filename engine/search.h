@@ -8,6 +8,7 @@
 // may run at once on different threads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +32,11 @@ public:
     // horizon: the depth is negative, or more dominoes would be needed than
     // the empty cells hold. The search then plays every line to its end.
     bool SearchesToEnd(int depth) const;
+
+    // Once *stop turns true the search gives up: it unwinds at once and the
+    // values it returns from then on mean nothing. Used when the program ends
+    // during a long think.
+    void StopWhen(const std::atomic<bool>* stop);
 
     class Impl;
 

@@ -1,0 +1,67 @@
+// The computer's root loop (every candidate valued with the full window) on
+// empty boards, by the engine and by the plain reference. The ratio of the two
+// is the figure that matters; the counters show both walk the same tree.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "ban.h"
+#include "game_state.h"
+#include "look_ahead.h"
+#include "move_list.h"
+#include "reference/reference_engine.h"
+#include "root_values.h"
+
+namespace {
+
+void Engine(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const int level = static_cast<int>(state.range(1));
+    tileblock::SetSearchThreads(static_cast<int>(state.range(2)));
+    auto board = std::make_unique<BAN>(size, size);
+    Board = board.get();
+    RowCount = size;
+    ColCount = size;
+    Level = level;
+    std::vector<int> list(static_cast<std::size_t>(size) * size);
+    list.resize(ListMoves(list.data(), PLAYER_COMPUTER));
+    std::uint64_t evaluated = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = HorizonEvaluations();
+        benchmark::DoNotOptimize(tileblock::ValueCandidates(list, PLAYER_COMPUTER, level));
+        evaluated = HorizonEvaluations() - before;
+    }
+    state.counters["evaluated"] = static_cast<double>(evaluated);
+    Board = nullptr;
+    tileblock::SetSearchThreads(0);
+}
+
+void Reference(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    reference::SetUpEmpty(size, size, static_cast<int>(state.range(1)));
+    std::uint64_t evaluated = 0;
+    for (auto _ : state) evaluated = reference::ValueComputerMoves();
+    state.counters["evaluated"] = static_cast<double>(evaluated);
+}
+
+}  // namespace
+
+// Arguments: board size (rows = columns), level, and for the engine its threads.
+BENCHMARK(Engine)
+    ->ArgNames({"size", "level", "threads"})
+    ->Args({8, 5, 1})
+    ->Args({6, 6, 1})
+    ->Args({8, 5, 2})
+    ->Args({6, 6, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Reference)
+    ->ArgNames({"size", "level"})
+    ->Args({8, 5})
+    ->Args({6, 6})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();
