@@ -44,23 +44,36 @@ std::vector<int> BestCandidates(const std::vector<int>& list, const std::vector<
 
 std::string ScoredLine(int cell, int value) { return std::to_string(cell) + " :" + std::to_string(value); }
 
-int ComputerTurn(std::vector<std::string>& lines) {
-    const std::vector<int> list = Candidates(PLAYER_COMPUTER);
+RootValuation ValueComputerMoves(const tileblock::ThinkProgress& progress, const std::atomic<bool>* stop) {
+    RootValuation valuation{Candidates(PLAYER_COMPUTER), {}};
+    valuation.values = tileblock::ValueCandidates(valuation.candidates, PLAYER_COMPUTER, Level, progress, stop);
+    return valuation;
+}
+
+RootValuation ValueHumanMoves(const tileblock::ThinkProgress& progress, const std::atomic<bool>* stop) {
+    RootValuation valuation{Candidates(PLAYER_HUMAN), {}};
+    valuation.values = tileblock::ValueCandidates(valuation.candidates, PLAYER_HUMAN, Level, progress, stop);
+    return valuation;
+}
+
+int PlayComputerMove(const RootValuation& valuation, std::vector<std::string>& lines) {
+    const std::vector<int>& list = valuation.candidates;
     if (list.empty()) return -1;
+    for (std::size_t i = 0; i < list.size(); ++i) lines.push_back(ScoredLine(list[i], valuation.values[i]));
 
-    const std::vector<int> values = tileblock::ValueCandidates(list, PLAYER_COMPUTER, Level);
-    for (std::size_t i = 0; i < list.size(); ++i) lines.push_back(ScoredLine(list[i], values[i]));
-
-    const std::vector<int> ties = BestCandidates(list, values);
+    const std::vector<int> ties = BestCandidates(list, valuation.values);
     const int chosen = ties[RandomIndex(static_cast<int>(ties.size()))];
     Board->Place(chosen, chosen + 1, PLAYER_COMPUTER);
     return chosen;
 }
 
-void HintScores(std::vector<std::string>& lines) {
-    const std::vector<int> list = Candidates(PLAYER_HUMAN);
-    if (list.empty()) return;
-    const std::vector<int> values = tileblock::ValueCandidates(list, PLAYER_HUMAN, Level);
+void AppendHintLines(const RootValuation& valuation, std::vector<std::string>& lines) {
     // Negated so that the line reads from the human's side.
-    for (std::size_t i = 0; i < list.size(); ++i) lines.push_back(ScoredLine(list[i], -values[i]));
+    for (std::size_t i = 0; i < valuation.candidates.size(); ++i) {
+        lines.push_back(ScoredLine(valuation.candidates[i], -valuation.values[i]));
+    }
 }
+
+int ComputerTurn(std::vector<std::string>& lines) { return PlayComputerMove(ValueComputerMoves(), lines); }
+
+void HintScores(std::vector<std::string>& lines) { AppendHintLines(ValueHumanMoves(), lines); }

@@ -1,8 +1,11 @@
 // The root of the look-ahead: the computer's move and the human's hint scores.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
+
+#include "root_values.h"
 
 // "cell :value", the text of one scored candidate line.
 std::string ScoredLine(int cell, int value);
@@ -16,3 +19,23 @@ int ComputerTurn(std::vector<std::string>& lines);
 // Appends one line per legal human move, valued from the human's side (the
 // negated look-ahead value). Board is unchanged and nothing is drawn.
 void HintScores(std::vector<std::string>& lines);
+
+// The same two operations split at the search, for a window that thinks on
+// other threads: the valuation only reads Board (so it may run while the
+// window paints, as long as nothing writes Board meanwhile); the second step
+// changes the game and belongs on the thread that owns it.
+struct RootValuation {
+    std::vector<int> candidates;  // row-major
+    std::vector<int> values;      // computer's side, entry i for candidates[i]
+};
+
+RootValuation ValueComputerMoves(const tileblock::ThinkProgress& progress = {},
+                                 const std::atomic<bool>* stop = nullptr);
+RootValuation ValueHumanMoves(const tileblock::ThinkProgress& progress = {},
+                              const std::atomic<bool>* stop = nullptr);
+
+// Lines, draw and placement of ComputerTurn for candidates already valued.
+int PlayComputerMove(const RootValuation& valuation, std::vector<std::string>& lines);
+
+// Lines of HintScores for candidates already valued.
+void AppendHintLines(const RootValuation& valuation, std::vector<std::string>& lines);
