@@ -1,0 +1,23 @@
+#include "command.h"
+
+namespace tileblock::cli {
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"turn", kOptSize | kOptLevel | kOptMoves | kOptDraws | kOptStats,
+         "Value every computer move on the board, print one \"cell :value\" line each, play one "
+         "of the best, and print \"move: CELL\" (its left cell) or \"move: none\".",
+         RunTurn},
+        {"hint", kOptSize | kOptLevel | kOptMoves | kOptStats,
+         "Value every move of the human (vertical) side, from that side's view, one \"cell "
+         ":value\" line each; nothing when it has no move.",
+         RunHint},
+        {"play", kOptSize | kOptLevel | kOptSecond,
+         "Play a whole game in the terminal: you place vertical dominoes by typing the top cell "
+         "number; you move first unless --second.",
+         RunPlay},
+    };
+    return commands;
+}
+
+}  // namespace tileblock::cli

@@ -1,0 +1,77 @@
+#include "engine_session.h"
+
+#include "game_state.h"
+#include "move_list.h"
+#include "random.h"
+#include "usage_error.h"
+
+namespace tileblock::cli {
+
+EngineSession::EngineSession(int rows, int cols, int level)
+    : board_(std::make_unique<BAN>(rows, cols)) {
+    Board = board_.get();
+    RowCount = rows;
+    ColCount = cols;
+    Level = level;
+    SeedRandom(1);
+}
+
+EngineSession::~EngineSession() {
+    if (Board == board_.get()) Board = nullptr;
+}
+
+void PlaceMoves(BAN& board, const std::vector<MoveToken>& moves) {
+    const auto cellCount = static_cast<std::uint64_t>(board.rows) * board.cols;
+    for (const MoveToken& move : moves) {
+        const bool horizontal = move.player == PLAYER_COMPUTER;
+        const std::uint64_t step = horizontal ? 1 : static_cast<std::uint64_t>(board.cols);
+        // Both cells must lie on the board before they are handed to Place as ints.
+        const bool onBoard = move.cell < cellCount && move.cell + step < cellCount;
+        const std::string boardName =
+            std::to_string(board.rows) + "x" + std::to_string(board.cols) + " board";
+        if (move.cell >= cellCount) {
+            throw UsageError("illegal move " + Quoted(move.text) + " in --moves: there is no cell " +
+                             std::to_string(move.cell) + " on this " + boardName);
+        }
+        if (!onBoard || !board.Place(static_cast<int>(move.cell),
+                                     static_cast<int>(move.cell + step), move.player)) {
+            throw UsageError("illegal move " + Quoted(move.text) + " in --moves: cells " +
+                             std::to_string(move.cell) + " and " +
+                             std::to_string(move.cell + step) + " are not a free " +
+                             (horizontal ? "horizontal" : "vertical") + " pair on this " +
+                             boardName);
+        }
+    }
+}
+
+void SkipRandomDraws(std::uint64_t draws) {
+    // The generator is linear congruential modulo 2^64: one step maps a state s
+    // to a*s + c. Read a and c off the engine itself, then compose the step with
+    // itself by repeated squaring.
+    const std::uint64_t saved = RandomState();
+    SetRandomState(0);
+    Random31();
+    const std::uint64_t increment = RandomState();
+    SetRandomState(1);
+    Random31();
+    const std::uint64_t multiplier = RandomState() - increment;
+
+    std::uint64_t totalMul = 1, totalAdd = 0;            // the composed map so far
+    std::uint64_t stepMul = multiplier, stepAdd = increment;  // the map of 2^bit steps
+    for (std::uint64_t left = draws; left != 0; left >>= 1) {
+        if (left & 1) {
+            totalMul *= stepMul;
+            totalAdd = totalAdd * stepMul + stepAdd;
+        }
+        stepAdd = (stepMul + 1) * stepAdd;
+        stepMul *= stepMul;
+    }
+    SetRandomState(totalMul * saved + totalAdd);
+}
+
+int CountMoves(int player) {
+    std::vector<int> list(static_cast<std::size_t>(RowCount) * ColCount + 1);
+    return ListMoves(list.data(), player);
+}
+
+}  // namespace tileblock::cli

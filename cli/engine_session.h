@@ -1,0 +1,42 @@
+// Sets up the engine's process-wide state for one command and tears it down.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ban.h"
+#include "options.h"
+
+namespace tileblock::cli {
+
+// Owns a fresh empty board of the requested size for the length of one
+// command: points the engine's globals (Board, RowCount, ColCount, Level) at it
+// and re-seeds the generator as at program start, so every command starts from
+// the same state however many ran before it in this process. The destructor
+// clears Board again. Only one session may exist at a time.
+class EngineSession {
+public:
+    EngineSession(int rows, int cols, int level);
+    ~EngineSession();
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+
+    BAN& board() { return *board_; }
+
+private:
+    std::unique_ptr<BAN> board_;
+};
+
+// Places the tokens in order through BAN::Place. Throws UsageError naming the
+// first token the board refuses; the tokens before it stay placed.
+void PlaceMoves(BAN& board, const std::vector<MoveToken>& moves);
+
+// Advances the generator exactly as `draws` calls of Random31 would, in time
+// logarithmic in `draws`.
+void SkipRandomDraws(std::uint64_t draws);
+
+// Number of legal placements of `player` on the current Board.
+int CountMoves(int player);
+
+}  // namespace tileblock::cli

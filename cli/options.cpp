@@ -1,0 +1,201 @@
+#include "options.h"
+
+#include <limits>
+
+#include "ban.h"
+#include "usage_error.h"
+
+namespace tileblock::cli {
+
+Digits ReadDigits(std::string_view text, std::uint64_t& value) {
+    value = 0;
+    if (text.empty()) return Digits::kMalformed;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    bool tooLarge = false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return Digits::kMalformed;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (tooLarge || value > (kMax - digit) / 10) {
+            tooLarge = true;
+            value = kMax;
+        } else {
+            value = value * 10 + digit;
+        }
+    }
+    return tooLarge ? Digits::kTooLarge : Digits::kOk;
+}
+
+namespace {
+
+int ParseSide(std::string_view side, std::string_view whole) {
+    std::uint64_t value = 0;
+    if (ReadDigits(side, value) != Digits::kOk || value < kMinSide || value > kMaxSide) {
+        throw UsageError("bad size " + Quoted(whole) + ": expected RxC with rows and columns from " +
+                         std::to_string(kMinSide) + " to " + std::to_string(kMaxSide));
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+const std::vector<OptionInfo>& AllOptions() {
+    static const std::vector<OptionInfo> options = {
+        {"--size", "RxC", "board of R rows and C columns, each 1 to 200 (default 5x5)", kOptSize},
+        {"--level", "N", "look-ahead depth; a negative one plays out every line (default 3)",
+         kOptLevel},
+        {"--moves", "LIST",
+         "dominoes placed first, in order: hK is the computer's on cells K and K+1, vK the "
+         "human's on K and K+C (C columns); separated by spaces or commas, e.g. \"h0,v2 h12\"",
+         kOptMoves},
+        {"--draws", "K",
+         "advance the random generator by K draws before the computer moves (default 0)",
+         kOptDraws},
+        {"--stats", "", "also print \"evaluated: N\" on standard error, N being the positions "
+                        "valued at the look-ahead horizon",
+         kOptStats},
+        {"--second", "", "the computer moves first", kOptSecond},
+    };
+    return options;
+}
+
+void ParseSize(std::string_view text, int& rows, int& cols) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) {
+        throw UsageError("bad size " + Quoted(text) + ": expected RxC, for example 5x5");
+    }
+    rows = ParseSide(text.substr(0, x), text);
+    cols = ParseSide(text.substr(x + 1), text);
+}
+
+int ParseLevel(std::string_view text) {
+    std::string_view digits = text;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    std::uint64_t magnitude = 0;
+    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+    if (ReadDigits(digits, magnitude) != Digits::kOk || magnitude > limit) {
+        throw UsageError("bad level " + Quoted(text) + ": expected a 32-bit integer");
+    }
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::uint64_t ParseDraws(std::string_view text) {
+    std::uint64_t value = 0;
+    switch (ReadDigits(text, value)) {
+    case Digits::kOk:
+        return value;
+    case Digits::kTooLarge:
+        throw UsageError("bad draws " + Quoted(text) + ": at most 18446744073709551615");
+    case Digits::kMalformed:
+        break;
+    }
+    throw UsageError("bad draws " + Quoted(text) + ": expected a non-negative integer");
+}
+
+std::vector<MoveToken> ParseMoveList(std::string_view text) {
+    std::vector<MoveToken> tokens;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = text.find_first_not_of(" \t,", pos);
+        if (start == std::string_view::npos) break;
+        std::size_t end = text.find_first_of(" \t,", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        pos = end;
+
+        MoveToken token;
+        token.text = std::string(word);
+        if (word.front() == 'h') {
+            token.player = PLAYER_COMPUTER;
+        } else if (word.front() == 'v') {
+            token.player = PLAYER_HUMAN;
+        }
+        // A cell index too large for any board is still a well-formed token; the
+        // board refuses it later with a message saying so.
+        if (token.player == 0 || ReadDigits(word.substr(1), token.cell) == Digits::kMalformed) {
+            throw UsageError("bad move " + Quoted(word) +
+                             " in --moves: expected hK (computer, cells K and K+1) or "
+                             "vK (human, cells K and K+C)");
+        }
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+Options ParseOptions(const std::vector<std::string>& args, unsigned allowed,
+                     std::string_view commandName) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            throw UsageError("unexpected argument " + Quoted(arg) + " after " +
+                             std::string(commandName));
+        }
+
+        std::string_view name = arg;
+        std::string_view inlineValue;
+        bool hasInlineValue = false;
+        if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasInlineValue = true;
+        }
+
+        const OptionInfo* info = nullptr;
+        for (const OptionInfo& candidate : AllOptions()) {
+            if (candidate.name == name) info = &candidate;
+        }
+        if (info == nullptr || (allowed & info->bit) == 0) {
+            throw UsageError("unknown option " + Quoted(arg) + " for " + std::string(commandName));
+        }
+
+        const bool takesValue = !info->valueName.empty();
+        if (!takesValue && hasInlineValue) {
+            throw UsageError("option " + std::string(info->name) + " takes no value, got " +
+                             Quoted(arg));
+        }
+        std::string_view value;
+        if (takesValue) {
+            if (hasInlineValue) {
+                value = inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                throw UsageError("option " + Quoted(name) + " needs a value (" +
+                                 std::string(info->valueName) + ")");
+            }
+        }
+
+        switch (info->bit) {
+        case kOptSize:
+            ParseSize(value, options.rows, options.cols);
+            break;
+        case kOptLevel:
+            options.level = ParseLevel(value);
+            break;
+        case kOptMoves:
+            options.moves = ParseMoveList(value);
+            break;
+        case kOptDraws:
+            options.draws = ParseDraws(value);
+            break;
+        case kOptStats:
+            options.stats = true;
+            break;
+        case kOptSecond:
+            options.second = true;
+            break;
+        }
+    }
+    return options;
+}
+
+}  // namespace tileblock::cli

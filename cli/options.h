@@ -1,0 +1,72 @@
+// Command-line options shared by the commands, and the parsing of their values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tileblock::cli {
+
+// Bits naming the options; each command says which of them it accepts.
+enum OptionBit : unsigned {
+    kOptSize = 1u << 0,
+    kOptLevel = 1u << 1,
+    kOptMoves = 1u << 2,
+    kOptDraws = 1u << 3,
+    kOptStats = 1u << 4,
+    kOptSecond = 1u << 5,
+};
+
+inline constexpr int kMinSide = 1;
+inline constexpr int kMaxSide = 200;
+
+// One token of a move list as typed: "h12" or "v3". The cell is kept as a wide
+// number so that an index beyond any board is reported as such, not wrapped.
+struct MoveToken {
+    std::string text;
+    int player = 0;            // PLAYER_COMPUTER for hK, PLAYER_HUMAN for vK
+    std::uint64_t cell = 0;    // K; saturates at the largest uint64 value
+};
+
+struct Options {
+    int rows = 5;
+    int cols = 5;
+    int level = 3;
+    std::vector<MoveToken> moves;
+    std::uint64_t draws = 0;
+    bool stats = false;
+    bool second = false;
+    bool help = false;  // --help or -h was given; nothing else is run
+};
+
+// One option as the parser and the usage text see it.
+struct OptionInfo {
+    std::string_view name;         // "--size"
+    std::string_view valueName;    // "RxC", empty for a flag
+    std::string_view description;  // one line for the usage text
+    OptionBit bit;
+};
+
+// Every option, in the order the usage text lists them.
+const std::vector<OptionInfo>& AllOptions();
+
+// Parses the arguments that follow the command name. `allowed` is the command's
+// set of OptionBits. Accepts "--name value" and "--name=value"; a repeated option
+// keeps its last value. Throws UsageError naming the offending argument.
+Options ParseOptions(const std::vector<std::string>& args, unsigned allowed,
+                     std::string_view commandName);
+
+// Reads a non-empty run of decimal digits and nothing else (no sign, no
+// spaces). On kTooLarge the value is saturated at the largest uint64.
+enum class Digits { kOk, kMalformed, kTooLarge };
+Digits ReadDigits(std::string_view text, std::uint64_t& value);
+
+// Value parsers, each throwing UsageError that quotes `text`.
+void ParseSize(std::string_view text, int& rows, int& cols);  // "RxC", 1..200 each
+int ParseLevel(std::string_view text);                        // any 32-bit integer
+std::uint64_t ParseDraws(std::string_view text);              // 0 .. 2^64 - 1
+// Tokens separated by spaces, tabs or commas; empty tokens are skipped.
+std::vector<MoveToken> ParseMoveList(std::string_view text);
+
+}  // namespace tileblock::cli
