@@ -52,16 +52,15 @@ private:
         if (depth == 0) {
             ++evaluated;
             result = pos_.Value();
+        } else if (depth == 1) {
+            result = HumanRepliesAtHorizon(alpha, beta);
         } else if (Stopped()) {
             result = alpha;
         } else {
             result = beta;
             for (int rr = 0; rr + 1 < pos_.Rows(); ++rr) {
                 const bool open = ForEachBit(pos_.VerticalMoves(rr), [&](int k) {
-                    // Replies at the horizon are valued without being played.
-                    const int v = depth == 1 ? (++evaluated, pos_.ValueAfterVertical(rr, k))
-                                             : Human(rr, k, alpha, result, depth - 1);
-                    if (v < result) result = v;
+                    result = std::min(result, Human(rr, k, alpha, result, depth - 1));
                     return alpha < result;
                 });
                 if (!open) {
@@ -82,15 +81,15 @@ private:
         if (depth == 0) {
             ++evaluated;
             result = pos_.Value();
+        } else if (depth == 1) {
+            result = ComputerRepliesAtHorizon(alpha, beta);
         } else if (Stopped()) {
             result = beta;
         } else {
             result = alpha;
             for (int rr = 0; rr < pos_.Rows(); ++rr) {
                 const bool open = ForEachBit(pos_.HorizontalMoves(rr), [&](int k) {
-                    const int v = depth == 1 ? (++evaluated, pos_.ValueAfterHorizontal(rr, k))
-                                             : Computer(rr, k, result, beta, depth - 1);
-                    if (v > result) result = v;
+                    result = std::max(result, Computer(rr, k, result, beta, depth - 1));
                     return result < beta;
                 });
                 if (!open) {
@@ -100,6 +99,34 @@ private:
             }
         }
         pos_.RemoveVertical(r, c, undo);
+        return result;
+    }
+
+    // The last ply before the horizon, where each reply is only valued: the
+    // same loop as above with the child's work done in place, unplayed.
+    int HumanRepliesAtHorizon(int alpha, int beta) {
+        int result = beta;
+        for (int rr = 0; rr + 1 < pos_.Rows(); ++rr) {
+            const bool open = ForEachBit(pos_.VerticalMoves(rr), [&](int k) {
+                ++evaluated;
+                result = std::min(result, pos_.ValueAfterVertical(rr, k));
+                return alpha < result;
+            });
+            if (!open) return alpha;
+        }
+        return result;
+    }
+
+    int ComputerRepliesAtHorizon(int alpha, int beta) {
+        int result = alpha;
+        for (int rr = 0; rr < pos_.Rows(); ++rr) {
+            const bool open = ForEachBit(pos_.HorizontalMoves(rr), [&](int k) {
+                ++evaluated;
+                result = std::max(result, pos_.ValueAfterHorizontal(rr, k));
+                return result < beta;
+            });
+            if (!open) return beta;
+        }
         return result;
     }
 

@@ -10,7 +10,7 @@
 #include "game_state.h"
 #include "look_ahead.h"
 #include "move_list.h"
-#include "reference/reference_engine.h"
+#include "reference_engine.h"
 #include "root_values.h"
 
 namespace {

@@ -1,0 +1,318 @@
+// The fast search: boards of at most 128 cells held in one 64- or 128-bit word.
+//
+// A position is the set of empty cells plus an integer: free moves set aside for
+// one player (positive for the horizontal player, negative for the vertical one).
+// A free move stands for a line of cells that only that player can ever fill; such
+// a line is taken off the board and counted instead (see Normalize). The outcome
+// is searched as an AND/OR tree: the side to move wins when one of its moves leaves
+// the other side, now to move, losing. Every stored result is exact.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "bitboard.h"
+#include "transposition_table.h"
+
+namespace solver::detail {
+#ifdef SOLVER_STATS
+inline std::uint64_t gStat[40];
+#define STAT(i) (++gStat[i])
+#else
+#define STAT(i) ((void)0)
+#endif
+
+// The cells of an h x w board in the five words a position keeps: the board as it
+// is (the horizontal player's view), transposed (the vertical player's view), and
+// the board mirrored left-right, top-bottom and both, for the table's symmetry.
+template <class B>
+struct Geometry {
+    int h = 0;
+    int w = 0;
+    Orient<B> view[2];
+    std::vector<std::array<B, 5>> cell;     // by cell index r * w + c
+    std::vector<std::array<B, 5>> move[2];  // by left cell in the view of the side that plays it
+    std::vector<int> real[2];               // view bit -> cell index
+
+    Geometry(int rows, int cols) : h(rows), w(cols) {
+        view[0] = Orient<B>::Make(h, w);
+        view[1] = Orient<B>::Make(w, h);
+        const int n = h * w;
+        cell.resize(n);
+        real[0].resize(n);
+        real[1].resize(n);
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c) {
+                const int i = r * w + c;
+                cell[i] = {Bit<B>(i), Bit<B>(c * h + r), Bit<B>(r * w + (w - 1 - c)), Bit<B>((h - 1 - r) * w + c),
+                           Bit<B>((h - 1 - r) * w + (w - 1 - c))};
+                real[0][i] = i;
+                real[1][c * h + r] = i;
+            }
+        }
+        move[0].assign(n, {});
+        move[1].assign(n, {});
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c) {
+                const int i = r * w + c;
+                if (c + 1 < w) move[0][i] = Union(cell[i], cell[i + 1]);
+                if (r + 1 < h) move[1][c * h + r] = Union(cell[i], cell[i + w]);
+            }
+        }
+    }
+
+private:
+    static std::array<B, 5> Union(const std::array<B, 5>& a, const std::array<B, 5>& b) {
+        std::array<B, 5> u;
+        for (int k = 0; k < 5; ++k) u[k] = a[k] | b[k];
+        return u;
+    }
+};
+
+template <class B>
+struct State {
+    B board[5] = {};  // empty cells, in the five words of Geometry
+    int reserve = 0;  // free moves: > 0 the horizontal player's, < 0 the vertical player's
+
+    void Fill(const std::array<B, 5>& bits) {
+        for (int k = 0; k < 5; ++k) board[k] &= ~bits[k];
+    }
+
+    static State FromEmpty(const Geometry<B>& g, const std::vector<std::uint8_t>& empty, int reserve) {
+        State s;
+        for (int i = 0; i < g.h * g.w; ++i) {
+            if (empty[i] == 0) continue;
+            for (int k = 0; k < 5; ++k) s.board[k] |= g.cell[i][k];
+        }
+        s.reserve = reserve;
+        return s;
+    }
+};
+
+// Positions that some thread is searching right now, so that another thread
+// searches a different move first and comes back to this one later, by when the
+// table usually knows it. Only a hint: a clash of two positions on one slot just
+// loses the hint.
+class BusyTable {
+public:
+    BusyTable() {
+        for (auto& s : slots_) s.store(0, std::memory_order_relaxed);
+    }
+    bool Busy(std::uint64_t h) const { return slots_[h & kMask].load(std::memory_order_relaxed) == h; }
+    bool Enter(std::uint64_t h) {
+        std::uint64_t expected = 0;
+        return slots_[h & kMask].compare_exchange_strong(expected, h, std::memory_order_relaxed);
+    }
+    void Leave(std::uint64_t h) {
+        std::uint64_t expected = h;
+        slots_[h & kMask].compare_exchange_strong(expected, 0, std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr std::uint64_t kMask = 4095;
+    std::array<std::atomic<std::uint64_t>, kMask + 1> slots_;
+};
+
+template <class B>
+class BoardSearch {
+public:
+    // `busy` is null when this is the only thread; `stop` may be null.
+    BoardSearch(const Geometry<B>& g, TranspositionTable& table, BusyTable* busy, const std::atomic<bool>* stop)
+        : g_(g), table_(table), busy_(busy), stop_(stop) {
+        history_[0].assign(kBits<B>, 0);
+        history_[1].assign(kBits<B>, 0);
+    }
+
+    // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
+    bool Solve(const State<B>& root, int side) { return side == 0 ? Node<0>(root, 0) : Node<1>(root, 0); }
+
+    bool Aborted() const { return aborted_; }
+    std::uint64_t Nodes() const { return nodes_; }
+
+private:
+    struct Move {
+        int score;
+        int anchor;  // -1: use a free move
+    };
+
+    // Searches of at least this many empty cells, near the root, tell other threads about themselves.
+    static constexpr int kBusyPlies = 12;
+    static constexpr int kBusyMinEmpty = 22;
+
+    template <int S>
+    bool Node(State<B> st, int ply);
+
+    // Takes off the board every maximal line of cells that only one player can ever
+    // fill, adding its floor(length / 2) free moves to that player's reserve. Returns
+    // the cells each player alone can fill that remain ([0] in the horizontal view,
+    // [1] in the vertical one).
+    void Normalize(State<B>& st, B safe[2]) const {
+        const Orient<B>& oh = g_.view[0];
+        const Orient<B>& ov = g_.view[1];
+        safe[0] = SafeCells(st.board[0], oh);
+        safe[1] = SafeCells(st.board[1], ov);
+        const B lineH = WholeRunsInside(st.board[0], safe[0], oh);
+        const B lineV = WholeRunsInside(st.board[1], safe[1], ov);
+        if ((lineH | lineV) == 0) return;
+        // A line that only one player can enter has no empty neighbour off its own
+        // line, so taking it off changes nothing else: one pass is enough.
+        st.reserve += Pairs(lineH, oh) - Pairs(lineV, ov);
+        for (B m = lineH; m != 0; m &= m - 1) st.Fill(g_.cell[LowestBit(m)]);
+        for (B m = lineV; m != 0; m &= m - 1) st.Fill(g_.cell[g_.real[1][LowestBit(m)]]);
+        safe[0] &= st.board[0];
+        safe[1] &= st.board[1];
+    }
+
+    TableKey KeyOf(const State<B>& st, int side) const {
+        // The two mirror images that keep each side's direction, and their product,
+        // give the same game: the smallest of the four words names the position.
+        B canon = st.board[0];
+        for (int k = 2; k < 5; ++k) canon = std::min(canon, st.board[k]);
+        TableKey key;
+        key.low = static_cast<std::uint64_t>(canon);
+        if constexpr (kBits<B> > 64) key.high = static_cast<std::uint64_t>(canon >> 64);
+        key.meta = static_cast<std::uint64_t>(g_.h) | static_cast<std::uint64_t>(g_.w) << 8 |
+                   static_cast<std::uint64_t>(side) << 16 |
+                   static_cast<std::uint64_t>(st.reserve + 32768) << 17;
+        return key;
+    }
+
+    static std::uint64_t QuickHash(const State<B>& st, int side) {
+        std::uint64_t h = static_cast<std::uint64_t>(st.board[0]);
+        if constexpr (kBits<B> > 64) h ^= static_cast<std::uint64_t>(st.board[0] >> 64) * 0x9e3779b97f4a7c15ULL;
+        h ^= static_cast<std::uint64_t>(st.reserve + 1000) * 0xbf58476d1ce4e5b9ULL + static_cast<std::uint64_t>(side);
+        h ^= h >> 31;
+        h *= 0x94d049bb133111ebULL;
+        h ^= h >> 29;
+        return h | 1;
+    }
+
+    static int WorkOf(std::uint64_t nodes) { return std::bit_width(nodes); }
+
+    const Geometry<B>& g_;
+    TranspositionTable& table_;
+    BusyTable* busy_;
+    const std::atomic<bool>* stop_;
+    std::vector<std::uint32_t> history_[2];  // by left cell: weight of past winning moves
+    std::uint64_t nodes_ = 0;
+    bool aborted_ = false;
+};
+
+template <class B>
+template <int S>
+bool BoardSearch<B>::Node(State<B> st, int ply) {
+    constexpr int O = 1 - S;
+    ++nodes_;
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+        aborted_ = true;
+        return false;
+    }
+    B safe[2];
+    Normalize(st, safe);
+
+    const Orient<B>& ox = g_.view[S];
+    const Orient<B>& oy = g_.view[O];
+    const B x = st.board[S];
+    const B y = st.board[O];
+    const int mine = S == 0 ? st.reserve : -st.reserve;
+    const int myFree = std::max(mine, 0);
+    const int opFree = std::max(-mine, 0);
+    const B anchors = Anchors(x, ox);
+    if (anchors == 0 && myFree == 0) return false;
+
+    // Counting cut-offs. `opMax` bounds the moves the opponent can ever make (its
+    // largest set of disjoint dominoes; our moves only take cells away), and
+    // `mySafe` counts moves of ours on cells it can never reach, disjoint from each
+    // other, so we can make them whatever happens. Moving first, we survive the
+    // opponent's last possible move when mySafe > opMax; symmetrically the opponent,
+    // moving second, answers every move we can ever make when opSafe >= myMax.
+    const int myMax = Pairs(x, ox) + myFree;
+    const int opMax = Pairs(y, oy) + opFree;
+    if (Pairs(safe[S], ox) + myFree > opMax) { STAT(0); return true; }
+    if (Pairs(safe[O], oy) + opFree >= myMax) { STAT(1); return false; }
+
+    const TableKey key = KeyOf(st, S);
+    bool known = false;
+    if (table_.Probe(key, known)) { STAT(2); return known; }
+    STAT(3);
+    const std::uint64_t nodesBefore = nodes_;
+
+    // Move ordering: first the moves that take most of the opponent's dominoes and
+    // fewest of ours; moves on cells the opponent cannot reach come late, and a free
+    // move last of all.
+    Move moves[kBits<B> + 1];
+    int n = 0;
+    {
+        const int c = ox.cols;
+        const B above = Shl(x, c);
+        const B below = Shr(x, c);
+        const std::uint32_t* hist = history_[S].data();
+        for (B m = anchors; m != 0; m &= m - 1) {
+            const int a = LowestBit(m);
+            const int taken = Has(above, a) + Has(below, a) + Has(above, a + 1) + Has(below, a + 1);
+            const int lost = (a > 0 && Has(anchors, a - 1)) + Has(anchors, a + 1);
+            int score = taken * 4 - lost * 2;
+            if (taken == 0) score = -100;
+            moves[n++] = Move{score * (1 << 20) + static_cast<int>(std::min<std::uint32_t>(hist[a], (1u << 20) - 1)), a};
+        }
+        for (int i = 1; i < n; ++i) {
+            const Move m = moves[i];
+            int j = i;
+            while (j > 0 && moves[j - 1].score < m.score) {
+                moves[j] = moves[j - 1];
+                --j;
+            }
+            moves[j] = m;
+        }
+        if (myFree > 0) moves[n++] = Move{0, -1};
+    }
+
+    const bool share = busy_ != nullptr && ply < kBusyPlies && Popcount(x) >= kBusyMinEmpty;
+    int deferred[kBits<B> + 1];
+    int nDeferred = 0;
+    bool win = false;
+    int winner = -1;
+    for (int pass = 0; pass < 2 && !win; ++pass) {
+        const int count = pass == 0 ? n : nDeferred;
+        for (int i = 0; i < count; ++i) {
+            const int index = pass == 0 ? i : deferred[i];
+            const int a = moves[index].anchor;
+            State<B> child = st;
+            if (a >= 0) child.Fill(g_.move[S][a]);
+            else child.reserve += S == 0 ? -1 : 1;
+            std::uint64_t h = 0;
+            bool entered = false;
+            if (share && pass == 0) {
+                h = QuickHash(child, O);
+                if (busy_->Busy(h)) {
+                    deferred[nDeferred++] = index;
+                    continue;
+                }
+                entered = busy_->Enter(h);
+            }
+            const bool opponentWins = Node<O>(child, ply + 1);
+            if (entered) busy_->Leave(h);
+            if (aborted_) return false;
+            if (!opponentWins) {
+                STAT(10 + std::min(i, 20));
+                win = true;
+                winner = a;
+                break;
+            }
+        }
+    }
+    if (win && winner >= 0) {
+        const int remaining = Popcount(x) / 2;
+        std::uint32_t& h = history_[S][winner];
+        h = std::min<std::uint32_t>(h + (1u << std::min(remaining, 20)), 1u << 30);
+    }
+    if (!win) STAT(4);
+    table_.Store(key, win, WorkOf(nodes_ - nodesBefore));
+    return win;
+}
+
+}  // namespace solver::detail

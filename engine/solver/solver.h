@@ -1,0 +1,60 @@
+// Perfect play for the domino placement game: the horizontal player covers two
+// neighbouring cells of a row, the vertical player two of a column, and the side
+// that cannot place on its turn loses.
+//
+// Solver answers who wins a position with best play on both sides. It keeps a
+// table of solved positions, bounded by the size given, across calls, so that
+// the candidates of one turn and the turns of one game share what was learnt.
+// One Solver is used by one thread at a time; separate Solvers are independent.
+// Each call may use several threads of its own (both cores by default).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace solver {
+
+struct Position {
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::uint8_t> covered;  // rows * cols, row-major, nonzero = covered
+};
+
+enum class Side { Horizontal, Vertical };  // the computer is Horizontal, the human Vertical
+
+class Solver {
+public:
+    explicit Solver(std::size_t tableBytes = std::size_t{256} << 20);
+    ~Solver();
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+
+    // Does `toMove` win with perfect play? A side that cannot move loses.
+    // Throws std::invalid_argument unless 1 <= rows, cols <= 200 and covered has rows * cols entries.
+    bool ToMoveWins(const Position& p, Side toMove);
+
+    // For every legal move of `mover`, in row-major order of its top or left cell:
+    // does `mover` win after playing it (the opponent, then to move, loses)?
+    std::vector<bool> MovesThatWin(const Position& p, Side mover);
+
+    // Positions searched since construction.
+    std::uint64_t Nodes() const;
+
+    // Threads a call may use; 0 picks the number of cores. The default is 0.
+    void SetThreads(int threads);
+    int Threads() const;
+
+    // Forgets every solved position and releases the table's memory until the next call.
+    void Clear();
+    // The table's size in bytes: the bound given, rounded down to a power of two
+    // (at least one 64-byte bucket).
+    std::size_t TableBytes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace solver

@@ -1,0 +1,59 @@
+// The solver's transposition table: solved positions and their outcome.
+//
+// A key is exact: the whole board (up to 128 cells, as two words) plus a word
+// naming the board's size, the side to move and the integer part of the position
+// (the free moves kept aside, see board_search.h). So a hit is never a false one.
+//
+// Buckets of one cache line hold two entries: the first keeps the entry that cost
+// the most work to find, the second takes whatever comes. A bucket is guarded by
+// a sequence number, so that several threads share the table without locks: a
+// writer that finds the bucket busy gives up its store, and a reader that sees the
+// bucket change while reading counts a miss. Memory never exceeds the bound given.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace solver::detail {
+
+struct TableKey {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::uint64_t meta = 0;  // below 2^48
+};
+
+class TranspositionTable {
+public:
+    explicit TranspositionTable(std::size_t bytes);
+    ~TranspositionTable();
+    TranspositionTable(const TranspositionTable&) = delete;
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
+
+    // True when the position is known; `toMoveWins` then holds its outcome.
+    bool Probe(const TableKey& key, bool& toMoveWins);
+    // `work` ranks entries for replacement (larger is kept longer), 0..63.
+    void Store(const TableKey& key, bool toMoveWins, int work);
+    // Allocates the memory (zero pages, so untouched parts cost nothing). Must be
+    // called before Probe and Store, and not while other threads use the table.
+    void Prepare();
+    // Forgets everything and gives the memory back until the next Prepare.
+    void Clear();
+
+    std::size_t Bytes() const { return bucketCount_ * sizeof(Bucket); }
+
+private:
+    struct Bucket {
+        std::uint64_t sequence;
+        std::uint64_t entry[2][3];  // low, high, data
+        std::uint64_t unused;
+    };
+    static_assert(sizeof(Bucket) == 64);
+
+    Bucket* BucketFor(const TableKey& key);
+
+    std::size_t bucketCount_ = 1;
+    void* memory_ = nullptr;
+    Bucket* buckets_ = nullptr;
+};
+
+}  // namespace solver::detail
