@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ban.h"
+#include "endgame.h"
 #include "evaluation_count.h"
 #include "game_state.h"
 #include "search.h"
@@ -13,6 +14,10 @@ namespace tileblock {
 namespace {
 
 std::atomic<int> configuredThreads{0};
+
+int EmptyCells() {
+    return static_cast<int>(std::count(Board->cells.begin(), Board->cells.end(), 0));
+}
 
 // Hands out candidates in list order to whichever worker asks next, and
 // reports each finished one.
@@ -67,6 +72,7 @@ int SearchThreads() {
 
 std::vector<int> ValueCandidates(const std::vector<int>& candidates, int player, int depth,
                                  const ThinkProgress& progress, const std::atomic<bool>* stop) {
+    if (SearchesToEnd(depth, EmptyCells())) return SolveCandidates(candidates, player, progress, stop);
     RootJob job(candidates, player, depth, progress, stop);
     const int threads = std::min<int>(SearchThreads(), static_cast<int>(candidates.size()));
     std::vector<std::jthread> helpers;

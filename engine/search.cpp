@@ -165,6 +165,6 @@ std::uint64_t Search::Evaluated() const { return impl_->evaluated; }
 
 void Search::StopWhen(const std::atomic<bool>* stop) { impl_->stop = stop; }
 
-bool Search::SearchesToEnd(int depth) const { return RootDepth(depth, impl_->emptyCells) < 0; }
+bool SearchesToEnd(int depth, int emptyCells) { return RootDepth(depth, emptyCells) < 0; }
 
 }  // namespace tileblock

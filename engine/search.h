@@ -14,6 +14,11 @@
 
 namespace tileblock {
 
+// True when no line from a root move placed at this depth can reach the
+// horizon: the depth is negative, or more dominoes would be needed than the
+// empty cells hold. Such a search plays every line to its end.
+bool SearchesToEnd(int depth, int emptyCells);
+
 class Search {
 public:
     // cells: rows * cols, row-major, 0 = empty; copied. rows, cols from 0 to 256.
@@ -27,11 +32,6 @@ public:
 
     // Positions valued at the horizon by this search so far.
     std::uint64_t Evaluated() const;
-
-    // True when no line from a root move placed with this depth can reach the
-    // horizon: the depth is negative, or more dominoes would be needed than
-    // the empty cells hold. The search then plays every line to its end.
-    bool SearchesToEnd(int depth) const;
 
     // Once *stop turns true the search gives up: it unwinds at once and the
     // values it returns from then on mean nothing. Used when the program ends

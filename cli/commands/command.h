@@ -33,5 +33,6 @@ const std::vector<Command>& Commands();
 int RunTurn(const Options& options, CommandIo& io);
 int RunHint(const Options& options, CommandIo& io);
 int RunPlay(const Options& options, CommandIo& io);
+int RunSolve(const Options& options, CommandIo& io);
 
 }  // namespace tileblock::cli

@@ -141,4 +141,103 @@ inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
     return e & ~reached;
 }
 
+// The cells covered when every maximal run of `x` along the lines of `o` is filled
+// with dominoes from its left end: all of them but the last cell of each odd run.
+// (A run starting on an even column has odd length exactly when it ends on an even
+// column; the runs starting on an even column come from the carry used in Pairs.)
+template <class B>
+inline B PairedCells(B x, const Orient<B>& o) {
+    if (x == 0) return 0;
+    const B starts = x & ~(Shl(x, 1) & o.notFirst);
+    const B ends = x & ~(Shr(x, 1) & o.notLast);
+    const B evenStarts = starts & o.evenCol;
+    const B xe = x & o.evenRows;
+    const B xo = x & o.oddRows;
+    const B evenRuns = ((static_cast<B>(xe + (evenStarts & o.evenRows)) ^ xe) & xe) |
+                       ((static_cast<B>(xo + (evenStarts & o.oddRows)) ^ xo) & xo);
+    const B oddEnds = (ends & evenRuns & o.evenCol) | (ends & ~evenRuns & o.oddCol);
+    return x & ~oddEnds;
+}
+
+// Moves that the player of view `o` can count on beyond its safe ones, in a race
+// against the other player, who plays across the lines and spends a move to spoil
+// a claim. A claim is worth (moves it gives us) + (moves it takes from the other
+// side's largest count, whatever else happens), and no move of the other side
+// spoils two claims:
+//  - a pocket: a 2 x 2 square of empty cells whose cells above and below are
+//    filled. Playing its upper pair makes the lower pair safe (2 moves for us) and
+//    leaves the other side no domino in its two columns, each of which held exactly
+//    one (2 fewer): worth 4. The other side can enter it only from inside.
+//  - a contested domino: one of ours on cells the other side can reach, worth 1
+//    plus one for each of its cells whose run across the lines has length exactly
+//    2 (filling it takes that run's only domino). Chosen so that no domino of the
+//    other side touches two of them: the even lines first, then the odd lines away
+//    from the cells chosen above and below; so no two claims share such a run.
+// Claiming the best one left at each turn while the other side spoils the best one
+// left, we get the claims ranked 1st, 3rd, 5th... when we start, 2nd, 4th... otherwise.
+struct Claims {
+    int first = 0;   // worth when we claim first
+    int second = 0;  // worth when the other side spoils first
+};
+
+// Cells of `x` at an even distance from the start of their run.
+template <class B>
+inline B RunLeftCells(B x, const Orient<B>& o) {
+    const B starts = x & ~(Shl(x, 1) & o.notFirst);
+    const B evenStarts = starts & o.evenCol;
+    const B xe = x & o.evenRows;
+    const B xo = x & o.oddRows;
+    const B evenRuns = ((static_cast<B>(xe + (evenStarts & o.evenRows)) ^ xe) & xe) |
+                       ((static_cast<B>(xo + (evenStarts & o.oddRows)) ^ xo) & xo);
+    return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
+}
+
+template <class B>
+inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
+    const int c = o.cols;
+    const B dominoes = x & Shr(x, 1) & o.notLast;
+    const B squares = dominoes & Shr(dominoes, c);
+    const B openAbove = Shl(x, c);
+    const B openBelow = Shr(x, c);
+    const B openBelow2 = Shr(x, 2 * c);
+    const B pockets = squares & ~(openAbove | Shr(openAbove, 1) | openBelow2 | Shr(openBelow2, 1));
+    // Pockets overlap only side by side in the same two lines: a run of L of them
+    // holds ceil(L / 2) disjoint ones.
+    const int p = Popcount(pockets) - Pairs(pockets, o);
+    const B pocketCells = pockets | Shl(pockets, 1) | Shl(pockets, c) | Shl(pockets, c + 1);
+    B contested = x & ~safe & ~pocketCells;
+    // The cell a safe run of odd length leaves over can pair with a contested
+    // neighbour: the other side can spoil that domino only through the neighbour.
+    // (The right end for longer runs, either side for a lone cell.)
+    const B leftOver = safe & ~PairedCells(safe, o);
+    const B lone = safe & ~(Shl(safe, 1) & o.notFirst) & ~(Shr(safe, 1) & o.notLast);
+    contested |= leftOver & ((Shr(contested, 1) & o.notLast) | (lone & Shl(contested, 1) & o.notFirst));
+    const B even = PairedCells(contested & o.evenRows, o);
+    const B odd = PairedCells(contested & o.oddRows & ~Shl(even, c) & ~Shr(even, c), o);
+    const B chosen = even | odd;
+    // Cells whose filling takes a domino from the other side's largest count by
+    // itself: the second cell of each run across the lines (a run of L cells keeps
+    // floor(L / 2) - 1 dominoes without it), and the first cell of a run of two.
+    // A run holds at most one such cell that is chosen (the first and second cells of
+    // a run are neighbours across the lines), and filling more cells of a run never
+    // gives the other side more dominoes there, so these gains add up.
+    const B shortRun = x & ((openAbove & ~Shl(x, 2 * c)) | (~openAbove & openBelow & ~openBelow2));
+    const B left = RunLeftCells(chosen, o);
+    const B hits = shortRun & chosen;
+    const int n3 = Popcount(left & hits & Shr(hits, 1));
+    const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
+    const int n1 = Popcount(chosen) / 2 - n3 - n2;
+    Claims claims;
+    int rank = 0;
+    auto add = [&](int worth, int count) {
+        claims.first += worth * ((rank + count + 1) / 2 - (rank + 1) / 2);
+        claims.second += worth * ((rank + count) / 2 - rank / 2);
+        rank += count;
+    };
+    add(4, p);
+    add(3, n3);
+    add(2, n2);
+    add(1, n1);
+    return claims;
+}
 }  // namespace solver::detail

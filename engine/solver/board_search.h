@@ -12,15 +12,20 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
 #include "bitboard.h"
 #include "transposition_table.h"
 
+#ifndef KFIRST
+#define KFIRST 200
+#define KSTEP 2
+#endif
 namespace solver::detail {
 #ifdef SOLVER_STATS
-inline std::uint64_t gStat[40];
+inline std::uint64_t gStat[60];
 #define STAT(i) (++gStat[i])
 #else
 #define STAT(i) ((void)0)
@@ -128,7 +133,17 @@ public:
     }
 
     // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
-    bool Solve(const State<B>& root, int side) { return side == 0 ? Node<0>(root, 0) : Node<1>(root, 0); }
+    bool Solve(const State<B>& root, int side) {
+        // Deepening: first look for wins within a few moves, so that a short proof
+        // is found before a long one; the last pass goes to the end of the game.
+        const int longest = Popcount(root.board[0]) / 2 + std::abs(root.reserve) + 2;
+        for (int depth = kFirstDepth;; depth += kDepthStep) {
+            const int limit = std::min(depth, longest);
+            const int r = side == 0 ? Node<0>(root, 0, limit) : Node<1>(root, 0, limit);
+            if (aborted_ || r != kUnknown) return r == kWin;
+            if (limit == longest) return false;  // cannot happen: the game is over by then
+        }
+    }
 
     bool Aborted() const { return aborted_; }
     std::uint64_t Nodes() const { return nodes_; }
@@ -141,10 +156,15 @@ private:
 
     // Searches of at least this many empty cells, near the root, tell other threads about themselves.
     static constexpr int kBusyPlies = 12;
+    static constexpr int kLoss = 0;
+    static constexpr int kWin = 1;
+    static constexpr int kUnknown = 2;
+    static constexpr int kFirstDepth = KFIRST;
+    static constexpr int kDepthStep = KSTEP;
     static constexpr int kBusyMinEmpty = 22;
 
     template <int S>
-    bool Node(State<B> st, int ply);
+    int Node(State<B> st, int ply, int depth);
 
     // Takes off the board every maximal line of cells that only one player can ever
     // fill, adding its floor(length / 2) free moves to that player's reserve. Returns
@@ -204,12 +224,12 @@ private:
 
 template <class B>
 template <int S>
-bool BoardSearch<B>::Node(State<B> st, int ply) {
+int BoardSearch<B>::Node(State<B> st, int ply, int depth) {
     constexpr int O = 1 - S;
     ++nodes_;
     if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
         aborted_ = true;
-        return false;
+        return kLoss;
     }
     B safe[2];
     Normalize(st, safe);
@@ -222,7 +242,7 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     const int myFree = std::max(mine, 0);
     const int opFree = std::max(-mine, 0);
     const B anchors = Anchors(x, ox);
-    if (anchors == 0 && myFree == 0) return false;
+    if (anchors == 0 && myFree == 0) return kLoss;
 
     // Counting cut-offs. `opMax` bounds the moves the opponent can ever make (its
     // largest set of disjoint dominoes; our moves only take cells away), and
@@ -232,12 +252,25 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     // moving second, answers every move we can ever make when opSafe >= myMax.
     const int myMax = Pairs(x, ox) + myFree;
     const int opMax = Pairs(y, oy) + opFree;
-    if (Pairs(safe[S], ox) + myFree > opMax) { STAT(0); return true; }
-    if (Pairs(safe[O], oy) + opFree >= myMax) { STAT(1); return false; }
+    const int mySafe = Pairs(safe[S], ox) + myFree;
+    if (mySafe > opMax) { STAT(0); return kWin; }
+    const int opSafe = Pairs(safe[O], oy) + opFree;
+    if (opSafe >= myMax) { STAT(1); return kLoss; }
+    const int myGain = mySafe + CountClaims(x, safe[S], ox).first;
+    if (myGain > opMax) { STAT(5); return kWin; }
+    const int opGain = opSafe + CountClaims(y, safe[O], oy).second;
+    if (opGain >= myMax) { STAT(6); return kLoss; }
+#ifdef SOLVER_STATS
+    gStat[31 + std::min(opMax + 1 - myGain, 8)]++;
+#endif
 
     const TableKey key = KeyOf(st, S);
-    bool known = false;
-    if (table_.Probe(key, known)) { STAT(2); return known; }
+    int known = 0, knownDepth = 0;
+    if (table_.Probe(key, known, knownDepth) && (known != kUnknown || knownDepth >= depth)) {
+        STAT(2);
+        return known;
+    }
+    if (depth <= 0) return kUnknown;
     STAT(3);
     const std::uint64_t nodesBefore = nodes_;
 
@@ -257,6 +290,23 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
             const int lost = (a > 0 && Has(anchors, a - 1)) + Has(anchors, a + 1);
             int score = taken * 4 - lost * 2;
             if (taken == 0) score = -100;
+#ifdef ORDER_CHILD
+            {
+                State<B> child = st;
+                child.Fill(g_.move[S][a]);
+                B cs[2];
+                Normalize(child, cs);
+                const int cm = S == 0 ? child.reserve : -child.reserve;
+                const B cx = child.board[S], cy = child.board[O];
+                const int cMyMax = Pairs(cx, ox) + std::max(cm, 0);
+                const int cOpMax = Pairs(cy, oy) + std::max(-cm, 0);
+                const int cMySafe = Pairs(cs[S], ox) + std::max(cm, 0);
+                const int cOpSafe = Pairs(cs[O], oy) + std::max(-cm, 0);
+                const int mine2 = cMySafe + CountClaims(cx, cs[S], ox).second - cOpMax;
+                const int theirs1 = cOpSafe + CountClaims(cy, cs[O], oy).first - cMyMax;
+                score = ORDER_CHILD;
+            }
+#endif
             moves[n++] = Move{score * (1 << 20) + static_cast<int>(std::min<std::uint32_t>(hist[a], (1u << 20) - 1)), a};
         }
         for (int i = 1; i < n; ++i) {
@@ -275,6 +325,7 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     int deferred[kBits<B> + 1];
     int nDeferred = 0;
     bool win = false;
+    bool unknown = false;
     int winner = -1;
     for (int pass = 0; pass < 2 && !win; ++pass) {
         const int count = pass == 0 ? n : nDeferred;
@@ -294,11 +345,12 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
                 }
                 entered = busy_->Enter(h);
             }
-            const bool opponentWins = Node<O>(child, ply + 1);
+            const int answer = Node<O>(child, ply + 1, depth - 1);
             if (entered) busy_->Leave(h);
-            if (aborted_) return false;
-            if (!opponentWins) {
-                STAT(10 + std::min(i, 20));
+            if (aborted_) return kLoss;
+            if (answer == kUnknown) unknown = true;
+            if (answer == kLoss) {
+                STAT(10 + std::min(i, 9));
                 win = true;
                 winner = a;
                 break;
@@ -310,9 +362,13 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
         std::uint32_t& h = history_[S][winner];
         h = std::min<std::uint32_t>(h + (1u << std::min(remaining, 20)), 1u << 30);
     }
-    if (!win) STAT(4);
-    table_.Store(key, win, WorkOf(nodes_ - nodesBefore));
-    return win;
+    if (!win && !unknown) { STAT(4); STAT(20 + std::min(ply, 10)); }
+#ifdef SOLVER_STATS
+    if (!win) gStat[40 + std::min(myMax - opGain, 8)]++;
+#endif
+    const int outcome = win ? kWin : unknown ? kUnknown : kLoss;
+    table_.Store(key, outcome, depth, WorkOf(nodes_ - nodesBefore));
+    return outcome;
 }
 
 }  // namespace solver::detail

@@ -1,5 +1,6 @@
 #include "transposition_table.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdlib>
@@ -11,6 +12,9 @@ namespace {
 constexpr std::uint64_t kMetaMask = (std::uint64_t{1} << 48) - 1;
 constexpr int kWorkShift = 48;
 constexpr std::uint64_t kWorkMask = 63;
+constexpr int kDepthShift = 54;
+constexpr std::uint64_t kDepthMask = 63;
+constexpr std::uint64_t kUnknownBit = std::uint64_t{1} << 61;
 constexpr std::uint64_t kWinBit = std::uint64_t{1} << 62;
 constexpr std::uint64_t kValidBit = std::uint64_t{1} << 63;
 
@@ -65,7 +69,7 @@ TranspositionTable::Bucket* TranspositionTable::BucketFor(const TableKey& key) {
     return &buckets_[h & (bucketCount_ - 1)];
 }
 
-bool TranspositionTable::Probe(const TableKey& key, bool& toMoveWins) {
+bool TranspositionTable::Probe(const TableKey& key, int& outcome, int& depth) {
     Bucket* b = BucketFor(key);
     const std::uint64_t before = Load(b->sequence, std::memory_order_acquire);
     if ((before & 1) != 0) return false;
@@ -77,14 +81,16 @@ bool TranspositionTable::Probe(const TableKey& key, bool& toMoveWins) {
     if (Load(b->sequence) != before) return false;
     for (int i = 0; i < 2; ++i) {
         if (Matches(words[i][0], words[i][1], words[i][2], key)) {
-            toMoveWins = (words[i][2] & kWinBit) != 0;
+            const std::uint64_t data = words[i][2];
+            outcome = (data & kUnknownBit) != 0 ? 2 : (data & kWinBit) != 0 ? 1 : 0;
+            depth = static_cast<int>((data >> kDepthShift) & kDepthMask);
             return true;
         }
     }
     return false;
 }
 
-void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
+void TranspositionTable::Store(const TableKey& key, int outcome, int depth, int work) {
     Bucket* b = BucketFor(key);
     std::uint64_t sequence = Load(b->sequence);
     if ((sequence & 1) != 0) return;
@@ -96,7 +102,8 @@ void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
     std::atomic_thread_fence(std::memory_order_release);
 
     const std::uint64_t data = key.meta | (static_cast<std::uint64_t>(work) & kWorkMask) << kWorkShift |
-                               (toMoveWins ? kWinBit : 0) | kValidBit;
+                               (static_cast<std::uint64_t>(std::min(depth, 63)) & kDepthMask) << kDepthShift |
+                               (outcome == 2 ? kUnknownBit : outcome == 1 ? kWinBit : 0) | kValidBit;
     auto write = [&](int slot, std::uint64_t low, std::uint64_t high, std::uint64_t d) {
         Put(b->entry[slot][0], low);
         Put(b->entry[slot][1], high);

@@ -29,10 +29,12 @@ public:
     TranspositionTable(const TranspositionTable&) = delete;
     TranspositionTable& operator=(const TranspositionTable&) = delete;
 
-    // True when the position is known; `toMoveWins` then holds its outcome.
-    bool Probe(const TableKey& key, bool& toMoveWins);
+    // Outcomes: 0 the side to move loses, 1 it wins, 2 unknown within `depth` plies.
+    // True when the table holds the position; `outcome` and `depth` are then set
+    // (depth only matters for an unknown outcome).
+    bool Probe(const TableKey& key, int& outcome, int& depth);
     // `work` ranks entries for replacement (larger is kept longer), 0..63.
-    void Store(const TableKey& key, bool toMoveWins, int work);
+    void Store(const TableKey& key, int outcome, int depth, int work);
     // Allocates the memory (zero pages, so untouched parts cost nothing). Must be
     // called before Probe and Store, and not while other threads use the table.
     void Prepare();

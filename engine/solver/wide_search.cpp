@@ -3,16 +3,9 @@
 #include <utility>
 
 namespace solver::detail {
-namespace {
-
-// Positions with at most this many empty cells are offered to the fast search.
-constexpr int kSmallCells = 128;
-
-}  // namespace
-
 WideSearch::WideSearch(int rows, int cols, const std::vector<std::uint8_t>& covered,
-                       const std::atomic<bool>* stop, SmallSolver small)
-    : rows_(rows), cols_(cols), stride_(cols + 2), stop_(stop), small_(std::move(small)) {
+                       const std::atomic<bool>* stop, SmallSolver small, int smallCells)
+    : rows_(rows), cols_(cols), stride_(cols + 2), smallCells_(smallCells), stop_(stop), small_(std::move(small)) {
     empty_.assign(static_cast<std::size_t>(rows + 2) * stride_, 0);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -86,7 +79,7 @@ int WideSearch::Settle(int side) {
     if (safe[me] > pairs[op]) return 1;
     if (safe[op] >= pairs[me]) return 0;
 
-    if (emptyCount_ <= kSmallCells) {
+    if (emptyCount_ <= smallCells_) {
         std::vector<std::uint8_t> grid(static_cast<std::size_t>(rows_) * cols_);
         for (int r = 0; r < rows_; ++r) {
             for (int c = 0; c < cols_; ++c) grid[r * cols_ + c] = e[(r + 1) * stride_ + c + 1];
@@ -94,7 +87,7 @@ int WideSearch::Settle(int side) {
         int reserve = 0;
         StripOneSidedLines(rows_, cols_, grid, reserve);
         Layout layout;
-        if (PackRegions(rows_, cols_, grid, reserve, kSmallCells, layout)) {
+        if (PackRegions(rows_, cols_, grid, reserve, smallCells_, layout)) {
             bool aborted = false;
             const bool wins = small_(layout, side, aborted);
             if (aborted) {

@@ -22,8 +22,10 @@ public:
     // Solves a small layout for `side` to move; sets `aborted` when stopped.
     using SmallSolver = std::function<bool(const Layout& layout, int side, bool& aborted)>;
 
+    // Positions with at most `smallCells` empty cells go to `small` when their
+    // regions pack into that many cells (0: never).
     WideSearch(int rows, int cols, const std::vector<std::uint8_t>& covered, const std::atomic<bool>* stop,
-               SmallSolver small);
+               SmallSolver small, int smallCells = 128);
 
     // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
     bool Solve(int side);
@@ -50,6 +52,7 @@ private:
     int stride_;
     std::vector<std::uint8_t> empty_;  // with a border of filled cells
     int emptyCount_ = 0;
+    int smallCells_;
     const std::atomic<bool>* stop_;
     SmallSolver small_;
     std::uint64_t nodes_ = 0;

@@ -1,0 +1,77 @@
+#include "endgame.h"
+
+#include <mutex>
+
+#include "ban.h"
+#include "game_state.h"
+#include "solver.h"
+
+namespace tileblock {
+namespace {
+
+// One solver for the program, so that the positions learnt while valuing one
+// candidate serve the next ones and the following turns of the game. Its
+// table is bounded; it uses every core for each call, so calls take turns.
+struct SharedSolver {
+    std::mutex mutex;
+    solver::Solver solver;
+};
+
+SharedSolver& Shared() {
+    static SharedSolver shared;
+    return shared;
+}
+
+solver::Position CurrentPosition() {
+    solver::Position p{RowCount, ColCount, {}};
+    p.covered.reserve(Board->cells.size());
+    for (const int cell : Board->cells) p.covered.push_back(cell != 0 ? 1 : 0);
+    return p;
+}
+
+solver::Side SideOf(int player) {
+    return player == PLAYER_COMPUTER ? solver::Side::Horizontal : solver::Side::Vertical;
+}
+
+}  // namespace
+
+bool ToMoveWins(int player) {
+    if (RowCount < 1 || ColCount < 1) return false;  // no cell, no move
+    SharedSolver& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    return shared.solver.ToMoveWins(CurrentPosition(), SideOf(player));
+}
+
+std::vector<int> SolveCandidates(const std::vector<int>& candidates, int player, const ThinkProgress& progress,
+                                 const std::atomic<bool>* stop) {
+    const int second = player == PLAYER_COMPUTER ? 1 : ColCount;
+    const solver::Side opponent = SideOf(player == PLAYER_COMPUTER ? PLAYER_HUMAN : PLAYER_COMPUTER);
+    solver::Position p = CurrentPosition();
+    std::vector<int> values(candidates.size(), 0);
+
+    SharedSolver& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (stop != nullptr && stop->load()) break;
+        const int cell = candidates[i];
+        p.covered[cell] = p.covered[cell + second] = 1;
+        const bool moverWins = !shared.solver.ToMoveWins(p, opponent);
+        p.covered[cell] = p.covered[cell + second] = 0;
+        const bool computerWins = (player == PLAYER_COMPUTER) == moverWins;
+        values[i] = computerWins ? 1000 : -1000;
+        if (progress) progress(static_cast<int>(i) + 1, static_cast<int>(candidates.size()));
+    }
+    return values;
+}
+
+int SolvedMoveValue(int cell, int player, int alpha, int beta) {
+    return SolveCandidates({cell}, player).front() > 0 ? beta : alpha;
+}
+
+std::uint64_t EndgameNodes() {
+    SharedSolver& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    return shared.solver.Nodes();
+}
+
+}  // namespace tileblock

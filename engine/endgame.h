@@ -1,0 +1,35 @@
+// Perfect play for searches that run to the end of the game.
+//
+// When no line from a root move can reach the horizon (a negative level, or a
+// level deeper than the moves left) the look-ahead only ever meets won and lost
+// ends, and every root value is 1000 or -1000. The game solver finds the same
+// values far faster, so those root calls are answered by it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "root_values.h"
+
+namespace tileblock {
+
+// Does `player`, to move on Board, win with perfect play on both sides?
+bool ToMoveWins(int player);
+
+// What the look-ahead gives for each root candidate of `player` (left cells
+// for the computer, top cells for the human) when it searches to the end with
+// the window -1000, 1000: 1000 where the computer wins after the move, else
+// -1000. Board is only read.
+std::vector<int> SolveCandidates(const std::vector<int>& candidates, int player, const ThinkProgress& progress = {},
+                                 const std::atomic<bool>* stop = nullptr);
+
+// The root look-ahead value of one candidate searched to the end, for any
+// window: the fail-hard walk then returns beta for a computer win, alpha for
+// a loss.
+int SolvedMoveValue(int cell, int player, int alpha, int beta);
+
+// Positions the solver has searched since the program started.
+std::uint64_t EndgameNodes();
+
+}  // namespace tileblock

@@ -1,0 +1,66 @@
+// solve: who wins each position with perfect play, for both sides to move.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+
+namespace tileblock::cli::testing {
+namespace {
+
+struct SolveCase {
+    std::vector<std::string> args;
+    std::string out;
+};
+
+void PrintTo(const SolveCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << '[' << a << ']';
+}
+
+constexpr const char* kMoverWins = "computer to move: computer wins\nhuman to move: human wins\n";
+constexpr const char* kMoverLoses = "computer to move: human wins\nhuman to move: computer wins\n";
+
+class Solve : public ::testing::TestWithParam<SolveCase> {};
+
+TEST_P(Solve, NamesTheWinnerForEachSideToMove) {
+    const CliResult r = RunTool(GetParam().args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KnownResults, Solve,
+    ::testing::Values(
+        // Whoever moves first wins the empty 2x2, 3x3 and 4x4 and loses the 5x5.
+        SolveCase{{"solve", "--size", "2x2"}, kMoverWins}, SolveCase{{"solve", "--size", "3x3"}, kMoverWins},
+        SolveCase{{"solve", "--size", "4x4"}, kMoverWins}, SolveCase{{"solve"}, kMoverLoses},
+        // One row: only the computer can ever move.
+        SolveCase{{"solve", "--size", "1x5"}, "computer to move: computer wins\nhuman to move: computer wins\n"},
+        SolveCase{{"solve", "--size", "1x1"}, kMoverLoses},
+        // After h0 v2 on 2x3 only the cells 4 and 5 can take a computer domino.
+        SolveCase{{"solve", "--size", "2x3", "--moves", "h0 v2"},
+                  "computer to move: computer wins\nhuman to move: computer wins\n"}));
+
+TEST(SolveStats, ReportsTimeAndNodesOnOneStderrLine) {
+    const CliResult r = RunTool({"solve", "--size", "4x4", "--stats"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kMoverWins);
+    EXPECT_EQ(r.err.rfind("time: ", 0), 0U) << r.err;
+    EXPECT_NE(r.err.find(" s, nodes: "), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+}
+
+TEST(SolveErrors, RefusesLevelAndBadMovesLikeTheOtherCommands) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"solve", "--level", "3"}, {"solve", "--moves", "v4", "--size", "1x5"}, {"solve", "--size", "0x3"}}) {
+        const CliResult r = RunTool(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace tileblock::cli::testing
