@@ -1,0 +1,95 @@
+// The main window: the board picture, the rules, the settings, the buttons and
+// the list of scored moves, with the game state the window keeps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/controls.h"
+#include "forms/form.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+// The board, its size and the search depth are the engine's globals
+// (Board, RowCount, ColCount, Level in game_state.h); the window sets them.
+// The rest of the game state lives here. Board has RowCount rows and ColCount
+// columns, CellHeight = 400 / RowCount and CellWidth = 400 / ColCount, always.
+extern bool Playing;     // a game is under way: clicks on the board are taken
+extern int CellHeight;   // pixels per row of the board picture
+extern int CellWidth;    // pixels per column of the board picture
+extern bool Picking;     // the first cell of a human move has been picked
+extern int FirstCell;    // cell of the last first click, -1 when it hit none
+extern int SecondCell;   // cell of the last second click, -1 when it hit none
+
+// Rows and columns that Set accepts. Above 200 a cell is under two pixels and
+// no click could land inside one.
+inline constexpr int kMinBoardSide = 1;
+inline constexpr int kMaxBoardSide = 200;
+
+class TForm1 : public TForm {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    TPanel* Panel1;
+    QMenuBar* MainMenu1;
+    QMenu* Help1;
+    QAction* Version1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QGroupBox* GroupBox1;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QLineEdit* Edit1;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLineEdit* Edit2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    TImage* Image1;
+    QLabel* Label8;
+    QLineEdit* Edit3;
+    TListBox* ListBox1;
+    QPushButton* Button4;
+
+    void FormCreate(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void Button1Click(TObject* Sender);  // Set
+    void Button3Click(TObject* Sender);  // End
+    void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Button2Click(TObject* Sender);  // Play
+    void Version1Click(TObject* Sender);
+    void Button4Click(TObject* Sender);  // Hint
+
+    // The yellow square on a picked cell; gone at the next paint of the form.
+    void DrawPickHighlight(int cell);
+
+private:
+    void BuildLayout();
+    void BindHandlers();
+    void ApplyNumberBoxes();
+
+    // The computer's move: the search, which touches only the engine, then
+    // what the window shows of it.
+    struct ComputerMove {
+        int cell = -1;  // left cell of the domino played, -1 when it had no move
+        std::vector<std::string> lines;
+    };
+    static ComputerMove ThinkComputerMove();
+    void ShowComputerMove(const ComputerMove& move, bool endIfHumanIsStuck);
+    // The computer moves now: after the human's move (ending the game when the
+    // human is then stuck), or as the opening of Play.
+    void ComputerReply(bool endIfHumanIsStuck);
+};
+
+extern TForm1* Form1;

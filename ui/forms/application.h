@@ -1,0 +1,68 @@
+// The application object: creates the forms, runs the message loop and shows
+// the exceptions that event handlers let out.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/exceptions.h"
+
+class QApplication;
+class TForm;
+
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();  // destroys the forms that are still alive, newest first
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Title for the message boxes, the fonts the forms ask for.
+    void Initialize();
+
+    // Builds a form of class T, stores it in `reference`, then runs its
+    // OnCreate. The first form created becomes the main form.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        auto* form = new T();
+        Adopt(form);
+        reference = form;
+        RunCreate(form);
+    }
+
+    // Shows the main form centred on the desktop and handles messages until
+    // the main form is closed.
+    void Run();
+
+    // Ends the message loop (the main form was closed).
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the exception's message in an error box.
+    void ShowException(const Exception& error);
+
+    // Called by a form that is being destroyed.
+    void FormDestroyed(TForm* form);
+
+    // Runs one event handler. An exception it lets out is shown in a message
+    // box and the program goes on, as if the message loop had caught it.
+    static void HandleEvent(const std::function<void()>& handler);
+
+private:
+    void Adopt(TForm* form);
+    void RunCreate(TForm* form);
+
+    std::unique_ptr<QApplication> qt_;
+    std::vector<TForm*> forms_;
+    TForm* mainForm_ = nullptr;
+    bool running_ = false;
+    bool terminated_ = false;
+};
+
+// The one application object, set by TApplication's constructor.
+extern TApplication* Application;

@@ -1,0 +1,21 @@
+// The program: seed the generator, build the two windows, run until the main
+// window closes.
+#include "UTileBlock.h"
+#include "UVersion.h"
+#include "forms/application.h"
+#include "random.h"
+
+int main(int argc, char** argv)
+{
+    SeedRandom(1);  // once, before any window exists; never again
+    TApplication application(argc, argv);
+    // Whatever escapes start-up or the message loop is shown like the
+    // exceptions of an event handler; the program then ends normally.
+    TApplication::HandleEvent([] {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Application->Run();
+    });
+    return 0;
+}
