@@ -25,8 +25,20 @@ struct Line {
         for (int i = 0; i < W; ++i) r.w[i] = a.w[i] & b.w[i];
         return r;
     }
-    void Set(int bit) { w[bit >> 6] |= std::uint64_t{1} << (bit & 63); }
-    void Clear(int bit) { w[bit >> 6] &= ~(std::uint64_t{1} << (bit & 63)); }
+    void Set(int bit) {
+        if constexpr (W == 1) {
+            w[0] |= std::uint64_t{1} << bit;
+        } else {
+            w[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        }
+    }
+    void Clear(int bit) {
+        if constexpr (W == 1) {
+            w[0] &= ~(std::uint64_t{1} << bit);
+        } else {
+            w[bit >> 6] &= ~(std::uint64_t{1} << (bit & 63));
+        }
+    }
     bool Test(int bit) const { return (w[bit >> 6] >> (bit & 63)) & 1U; }
     bool Any() const {
         std::uint64_t any = 0;

@@ -103,30 +103,41 @@ private:
     }
 
     // The last ply before the horizon, where each reply is only valued: the
-    // same loop as above with the child's work done in place, unplayed.
+    // same loop as above with the child's work done in place, unplayed. The
+    // count stays in a local so that the loop stores nothing to memory.
     int HumanRepliesAtHorizon(int alpha, int beta) {
         int result = beta;
+        std::uint64_t count = 0;
         for (int rr = 0; rr + 1 < pos_.Rows(); ++rr) {
             const bool open = ForEachBit(pos_.VerticalMoves(rr), [&](int k) {
-                ++evaluated;
+                ++count;
                 result = std::min(result, pos_.ValueAfterVertical(rr, k));
                 return alpha < result;
             });
-            if (!open) return alpha;
+            if (!open) {
+                result = alpha;
+                break;
+            }
         }
+        evaluated += count;
         return result;
     }
 
     int ComputerRepliesAtHorizon(int alpha, int beta) {
         int result = alpha;
+        std::uint64_t count = 0;
         for (int rr = 0; rr < pos_.Rows(); ++rr) {
             const bool open = ForEachBit(pos_.HorizontalMoves(rr), [&](int k) {
-                ++evaluated;
+                ++count;
                 result = std::max(result, pos_.ValueAfterHorizontal(rr, k));
                 return result < beta;
             });
-            if (!open) return beta;
+            if (!open) {
+                result = beta;
+                break;
+            }
         }
+        evaluated += count;
         return result;
     }
 

@@ -108,7 +108,7 @@ void TForm1::Button4Click(TObject* /*Sender*/)
 {
     ListBox1->Clear();
     std::vector<std::string> lines;
-    HintScores(lines);
+    AppendHintLines(RunThink(HumanValuation, QStringLiteral("Hint…")), lines);
     for (const std::string& line : lines)
         ListBox1->Add(line);
 }

@@ -2,11 +2,14 @@
 // the list of scored moves, with the game state the window keeps.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "turn.h"
 
 class QAction;
 class QGroupBox;
@@ -61,6 +64,16 @@ public:
     QLineEdit* Edit3;
     TListBox* ListBox1;
     QPushButton* Button4;
+    QLabel* Label9;  // under the buttons: how far the computer's thinking has got
+
+    // The valuations behind the computer's move and the hint. They run on
+    // other threads while the window waits (RunThink), so they may read the
+    // engine's globals but must not touch the window. Tests put slower or
+    // gated ones in their place.
+    using Valuation = std::function<RootValuation(const tileblock::ThinkProgress& progress,
+                                                  const std::atomic<bool>* stop)>;
+    Valuation ComputerValuation = ValueComputerMoves;
+    Valuation HumanValuation = ValueHumanMoves;
 
     void FormCreate(TObject* Sender);
     void FormPaint(TObject* Sender);
@@ -79,13 +92,19 @@ private:
     void BindHandlers();
     void ApplyNumberBoxes();
 
+    // Runs `valuation` off the user-interface thread and returns its result.
+    // Meanwhile the window goes on painting, the pointer shows the wait and
+    // Label9 reads "caption done / total"; the user's input waits until the
+    // running handler has returned (TApplication::RunInBackground).
+    RootValuation RunThink(const Valuation& valuation, const QString& caption);
+
     // The computer's move: the search, which touches only the engine, then
     // what the window shows of it.
     struct ComputerMove {
         int cell = -1;  // left cell of the domino played, -1 when it had no move
         std::vector<std::string> lines;
     };
-    static ComputerMove ThinkComputerMove();
+    ComputerMove ThinkComputerMove();
     void ShowComputerMove(const ComputerMove& move, bool endIfHumanIsStuck);
     // The computer moves now: after the human's move (ending the game when the
     // human is then stuck), or as the opening of Play.

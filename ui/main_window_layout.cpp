@@ -92,6 +92,8 @@ void TForm1::BuildLayout()
     ListBox1 = new TListBox(client, /*itemHeight=*/12);
     SetBounds(ListBox1, 680, 8, 65, 393);
 
+    Label9 = CreateLabel(client, QString(), -12, 432, 432, 241, 12);
+
     // Tab order: the panel takes no focus; then the group box (its checked
     // radio button), Edit1, Edit2, Set, Play, End, Edit3, the list, Hint.
     Panel1->setFocusPolicy(Qt::NoFocus);

@@ -59,8 +59,9 @@ void TForm1::Image1MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShif
 
 TForm1::ComputerMove TForm1::ThinkComputerMove()
 {
+    const RootValuation valuation = RunThink(ComputerValuation, QStringLiteral("Thinking…"));
     ComputerMove move;
-    move.cell = ComputerTurn(move.lines);
+    move.cell = PlayComputerMove(valuation, move.lines);
     return move;
 }
 

@@ -2,6 +2,7 @@
 // the exceptions that event handlers let out.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 #include "forms/exceptions.h"
 
 class QApplication;
+class QEventLoop;
 class TForm;
+class TInputHold;
 
 class TApplication {
 public:
@@ -37,7 +40,8 @@ public:
     // the main form is closed.
     void Run();
 
-    // Ends the message loop (the main form was closed).
+    // Ends the message loop (the main form was closed), and with it any wait
+    // of RunInBackground; input held back and not yet handled is dropped.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
@@ -50,14 +54,33 @@ public:
     void FormDestroyed(TForm* form);
 
     // Runs one event handler. An exception it lets out is shown in a message
-    // box and the program goes on, as if the message loop had caught it.
+    // box and the program goes on, as if the message loop had caught it;
+    // EAbort ends the handler silently.
     static void HandleEvent(const std::function<void()>& handler);
+
+    // Whether an event handler of the running message loop has not yet
+    // returned.
+    static bool InHandler();
+
+    // Runs `work` on a thread of its own and returns when it has finished;
+    // what `work` throws is thrown again here. Meanwhile the windows go on
+    // painting and the application handles every message but the user's
+    // input, which is held back (Input) and handled, in the order it came,
+    // after the running event handler has returned. When the main form is
+    // closed meanwhile, `stop` turns true, the work is waited for, and EAbort
+    // ends the handler. Not to be nested: the caller is the only user of what
+    // the work reads until it returns.
+    void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& work);
+
+    TInputHold& Input() { return *input_; }
 
 private:
     void Adopt(TForm* form);
     void RunCreate(TForm* form);
 
     std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<TInputHold> input_;  // goes before the Qt application does
+    QEventLoop* waiting_ = nullptr;      // the loop of RunInBackground, while it runs
     std::vector<TForm*> forms_;
     TForm* mainForm_ = nullptr;
     bool running_ = false;

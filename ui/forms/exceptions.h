@@ -15,6 +15,14 @@ private:
     std::string message_;
 };
 
+// Ends an event handler without a message: the message loop shows nothing for
+// it. Raised when the work a handler waits for was given up because the
+// program is ending.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception("") {}
+};
+
 // Text that should have been a number but is not.
 class EConvertError : public Exception {
 public:
