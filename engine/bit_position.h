@@ -7,7 +7,9 @@
 
 namespace tileblock {
 
-template <int W>
+// Short: every line has at most kTableBits cells, so its packing count is
+// always one table lookup.
+template <int W, bool Short = false>
 class BitPosition {
 public:
     static constexpr int kMaxLines = 64 * W;
@@ -22,8 +24,8 @@ public:
                 }
             }
         }
-        for (int r = 0; r < rows; ++r) horizontal_ += rowPairs_[r] = GreedyPairs(row_[r]);
-        for (int c = 0; c < cols; ++c) vertical_ += colPairs_[c] = GreedyPairs(col_[c]);
+        for (int r = 0; r < rows; ++r) horizontal_ += rowPairs_[r] = Pairs(row_[r]);
+        for (int c = 0; c < cols; ++c) vertical_ += colPairs_[c] = Pairs(col_[c]);
     }
 
     int Rows() const { return rows_; }
@@ -45,30 +47,49 @@ public:
 
     // Value after the computer's pair at (r, c), worked out without playing it.
     int ValueAfterHorizontal(int r, int c) const {
-        Line<W> row = row_[r];
-        row.Clear(c);
-        row.Clear(c + 1);
-        Line<W> left = col_[c];
-        left.Clear(r);
-        Line<W> right = col_[c + 1];
-        right.Clear(r);
-        const int h = horizontal_ - rowPairs_[r] + GreedyPairs(row);
-        const int v = vertical_ - colPairs_[c] - colPairs_[c + 1] + GreedyPairs(left) + GreedyPairs(right);
-        return h - v;
+        if constexpr (W == 1) {
+            // One word per line: masks instead of bit-by-bit clears.
+            const std::uint64_t pair = ~(std::uint64_t{3} << c);
+            const std::uint64_t cell = ~(std::uint64_t{1} << r);
+            const int h = horizontal_ - rowPairs_[r] + WordPairs(row_[r].w[0] & pair);
+            const int v = vertical_ - colPairs_[c] - colPairs_[c + 1] + WordPairs(col_[c].w[0] & cell) +
+                          WordPairs(col_[c + 1].w[0] & cell);
+            return h - v;
+        } else {
+            Line<W> row = row_[r];
+            row.Clear(c);
+            row.Clear(c + 1);
+            Line<W> left = col_[c];
+            left.Clear(r);
+            Line<W> right = col_[c + 1];
+            right.Clear(r);
+            const int h = horizontal_ - rowPairs_[r] + Pairs(row);
+            const int v = vertical_ - colPairs_[c] - colPairs_[c + 1] + Pairs(left) + Pairs(right);
+            return h - v;
+        }
     }
 
     // Value after the human's pair at (r, c), worked out without playing it.
     int ValueAfterVertical(int r, int c) const {
-        Line<W> top = row_[r];
-        top.Clear(c);
-        Line<W> bottom = row_[r + 1];
-        bottom.Clear(c);
-        Line<W> col = col_[c];
-        col.Clear(r);
-        col.Clear(r + 1);
-        const int h = horizontal_ - rowPairs_[r] - rowPairs_[r + 1] + GreedyPairs(top) + GreedyPairs(bottom);
-        const int v = vertical_ - colPairs_[c] + GreedyPairs(col);
-        return h - v;
+        if constexpr (W == 1) {
+            const std::uint64_t cell = ~(std::uint64_t{1} << c);
+            const std::uint64_t pair = ~(std::uint64_t{3} << r);
+            const int h = horizontal_ - rowPairs_[r] - rowPairs_[r + 1] + WordPairs(row_[r].w[0] & cell) +
+                          WordPairs(row_[r + 1].w[0] & cell);
+            const int v = vertical_ - colPairs_[c] + WordPairs(col_[c].w[0] & pair);
+            return h - v;
+        } else {
+            Line<W> top = row_[r];
+            top.Clear(c);
+            Line<W> bottom = row_[r + 1];
+            bottom.Clear(c);
+            Line<W> col = col_[c];
+            col.Clear(r);
+            col.Clear(r + 1);
+            const int h = horizontal_ - rowPairs_[r] - rowPairs_[r + 1] + Pairs(top) + Pairs(bottom);
+            const int v = vertical_ - colPairs_[c] + Pairs(col);
+            return h - v;
+        }
     }
 
     Undo PlaceHorizontal(int r, int c) {
@@ -116,20 +137,36 @@ public:
     }
 
 private:
+    static int WordPairs(std::uint64_t word) {
+        if constexpr (Short) {
+            return kShortLinePairs[word];
+        } else {
+            return GreedyPairs(Line<1>{{word}});
+        }
+    }
+
+    static int Pairs(const Line<W>& line) {
+        if constexpr (Short) {
+            return kShortLinePairs[line.w[0]];
+        } else {
+            return GreedyPairs(line);
+        }
+    }
+
     void Recount(int r, int c0, int c1) {
         horizontal_ -= rowPairs_[r];
-        horizontal_ += rowPairs_[r] = GreedyPairs(row_[r]);
+        horizontal_ += rowPairs_[r] = Pairs(row_[r]);
         vertical_ -= colPairs_[c0] + colPairs_[c1];
-        vertical_ += colPairs_[c0] = GreedyPairs(col_[c0]);
-        vertical_ += colPairs_[c1] = GreedyPairs(col_[c1]);
+        vertical_ += colPairs_[c0] = Pairs(col_[c0]);
+        vertical_ += colPairs_[c1] = Pairs(col_[c1]);
     }
 
     void RecountVertical(int r, int c) {
         horizontal_ -= rowPairs_[r] + rowPairs_[r + 1];
-        horizontal_ += rowPairs_[r] = GreedyPairs(row_[r]);
-        horizontal_ += rowPairs_[r + 1] = GreedyPairs(row_[r + 1]);
+        horizontal_ += rowPairs_[r] = Pairs(row_[r]);
+        horizontal_ += rowPairs_[r + 1] = Pairs(row_[r + 1]);
         vertical_ -= colPairs_[c];
-        vertical_ += colPairs_[c] = GreedyPairs(col_[c]);
+        vertical_ += colPairs_[c] = Pairs(col_[c]);
     }
 
     int rows_;

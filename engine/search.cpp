@@ -30,7 +30,7 @@ int RootDepth(int depth, int emptyCells) {
     return depth < 0 || needed > emptyCells ? -1 : depth;
 }
 
-template <int W>
+template <int W, bool Short>
 class SearchOf final : public Search::Impl {
 public:
     SearchOf(const int* cells, int rows, int cols) : pos_(cells, rows, cols) {}
@@ -141,18 +141,19 @@ private:
         return result;
     }
 
-    BitPosition<W> pos_;
+    BitPosition<W, Short> pos_;
 };
 
 std::unique_ptr<Search::Impl> MakeImpl(const int* cells, int rows, int cols) {
     if (rows < 0 || cols < 0 || rows > 64 * kMaxWords || cols > 64 * kMaxWords) {
         throw std::invalid_argument("board too large for the search");
     }
-    switch ((std::max({rows, cols, 1}) + 63) / 64) {
-        case 1: return std::make_unique<SearchOf<1>>(cells, rows, cols);
-        case 2: return std::make_unique<SearchOf<2>>(cells, rows, cols);
-        case 3: return std::make_unique<SearchOf<3>>(cells, rows, cols);
-        default: return std::make_unique<SearchOf<4>>(cells, rows, cols);
+    if (rows <= kTableBits && cols <= kTableBits) return std::make_unique<SearchOf<1, true>>(cells, rows, cols);
+    switch ((std::max(rows, cols) + 63) / 64) {
+        case 1: return std::make_unique<SearchOf<1, false>>(cells, rows, cols);
+        case 2: return std::make_unique<SearchOf<2, false>>(cells, rows, cols);
+        case 3: return std::make_unique<SearchOf<3, false>>(cells, rows, cols);
+        default: return std::make_unique<SearchOf<4, false>>(cells, rows, cols);
     }
 }
 

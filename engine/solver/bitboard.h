@@ -7,6 +7,7 @@
 // then be treated as "the one who plays along rows" of its own view.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -26,6 +27,12 @@ inline int LowestBit(std::uint64_t x) { return std::countr_zero(x); }
 inline int LowestBit(U128 x) {
     const auto low = static_cast<std::uint64_t>(x);
     return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
+}
+
+inline int HighZeros(std::uint64_t x) { return std::countl_zero(x); }
+inline int HighZeros(U128 x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(x));
 }
 
 // Shifts that give 0 for a count of the full width instead of undefined behaviour
@@ -85,6 +92,30 @@ struct Orient {
 template <class B>
 inline B Anchors(B e, const Orient<B>& o) {
     return e & Shr(e, 1) & o.notLast;
+}
+
+// The first and the last cell of every maximal run of `x` along the lines of `o`.
+template <class B>
+inline B RunStarts(B x, const Orient<B>& o) {
+    return x & ~(Shl(x, 1) & o.notFirst);
+}
+template <class B>
+inline B RunEnds(B x, const Orient<B>& o) {
+    return x & ~(Shr(x, 1) & o.notLast);
+}
+
+// How many dominoes the largest count along the lines (see Pairs) loses when the
+// `width` cells from bit `i` on, all in one run, are filled: a run of L cells
+// holds floor(L / 2), and filling cells k .. k + width - 1 of it leaves runs of k
+// and L - k - width cells. `starts` and `ends` are those of RunStarts / RunEnds.
+template <class B>
+inline int PairsLost(B starts, B ends, int i, int width) {
+    const B upTo = i + 1 >= kBits<B> ? static_cast<B>(~B{0}) : static_cast<B>((B{1} << (i + 1)) - 1);
+    const int first = kBits<B> - 1 - HighZeros(static_cast<B>(starts & upTo));
+    const int last = i + LowestBit(static_cast<B>(ends >> i));
+    const int length = last - first + 1;
+    const int k = i - first;
+    return length / 2 - k / 2 - (length - k - width) / 2;
 }
 
 // Cells of `e` whose neighbours across the lines (above and below in this view)
@@ -169,12 +200,15 @@ inline B PairedCells(B x, const Orient<B>& o) {
 //    leaves the other side no domino in its two columns, each of which held exactly
 //    one (2 fewer): worth 4. The other side can enter it only from inside.
 //  - a contested domino: one of ours on cells the other side can reach, worth 1
-//    plus one for each of its cells whose run across the lines has length exactly
-//    2 (filling it takes that run's only domino). Chosen so that no domino of the
-//    other side touches two of them: the even lines first, then the odd lines away
-//    from the cells chosen above and below; so no two claims share such a run.
-// Claiming the best one left at each turn while the other side spoils the best one
-// left, we get the claims ranked 1st, 3rd, 5th... when we start, 2nd, 4th... otherwise.
+//    plus one for each of its cells whose filling alone takes a domino from the
+//    other side's count (see CountClaims). Chosen so that no domino of the other
+//    side touches two of them: the lines of one parity first, then those of the
+//    other away from the cells chosen above and below.
+// The other side's final dominoes avoid every cell we claimed before it got there,
+// so its total is at most its largest count less what our claims took; ours is our
+// safe moves plus what our claims gave. Claiming the best one left at each turn
+// while the other side spoils the best one left (no move spoils two), we get the
+// claims ranked 1st, 3rd, 5th... when we start, 2nd, 4th... otherwise.
 struct Claims {
     int first = 0;   // worth when we claim first
     int second = 0;  // worth when the other side spoils first
@@ -212,9 +246,6 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
     const B leftOver = safe & ~PairedCells(safe, o);
     const B lone = safe & ~(Shl(safe, 1) & o.notFirst) & ~(Shr(safe, 1) & o.notLast);
     contested |= leftOver & ((Shr(contested, 1) & o.notLast) | (lone & Shl(contested, 1) & o.notFirst));
-    const B even = PairedCells(contested & o.evenRows, o);
-    const B odd = PairedCells(contested & o.oddRows & ~Shl(even, c) & ~Shr(even, c), o);
-    const B chosen = even | odd;
     // Cells whose filling takes a domino from the other side's largest count by
     // itself: the second cell of each run across the lines (a run of L cells keeps
     // floor(L / 2) - 1 dominoes without it), and the first cell of a run of two.
@@ -222,22 +253,31 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
     // a run are neighbours across the lines), and filling more cells of a run never
     // gives the other side more dominoes there, so these gains add up.
     const B shortRun = x & ((openAbove & ~Shl(x, 2 * c)) | (~openAbove & openBelow & ~openBelow2));
-    const B left = RunLeftCells(chosen, o);
-    const B hits = shortRun & chosen;
-    const int n3 = Popcount(left & hits & Shr(hits, 1));
-    const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
-    const int n1 = Popcount(chosen) / 2 - n3 - n2;
     Claims claims;
-    int rank = 0;
-    auto add = [&](int worth, int count) {
-        claims.first += worth * ((rank + count + 1) / 2 - (rank + 1) / 2);
-        claims.second += worth * ((rank + count) / 2 - rank / 2);
-        rank += count;
-    };
-    add(4, p);
-    add(3, n3);
-    add(2, n2);
-    add(1, n1);
+    // Either parity of lines may go first; each choice is a valid set of claims.
+    for (int first = 0; first < 2; ++first) {
+        const B lines = first == 0 ? o.evenRows : o.oddRows;
+        const B one = PairedCells(contested & lines, o);
+        const B two = PairedCells(contested & ~lines & ~Shl(one, c) & ~Shr(one, c), o);
+        const B chosen = one | two;
+        const B left = RunLeftCells(chosen, o);
+        const B hits = shortRun & chosen;
+        const int n3 = Popcount(left & hits & Shr(hits, 1));
+        const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
+        const int n1 = Popcount(chosen) / 2 - n3 - n2;
+        int rank = 0, gainFirst = 0, gainSecond = 0;
+        auto add = [&](int worth, int count) {
+            gainFirst += worth * ((rank + count + 1) / 2 - (rank + 1) / 2);
+            gainSecond += worth * ((rank + count) / 2 - rank / 2);
+            rank += count;
+        };
+        add(4, p);
+        add(3, n3);
+        add(2, n2);
+        add(1, n1);
+        claims.first = std::max(claims.first, gainFirst);
+        claims.second = std::max(claims.second, gainSecond);
+    }
     return claims;
 }
 }  // namespace solver::detail

@@ -3,33 +3,25 @@
 // A position is the set of empty cells plus an integer: free moves set aside for
 // one player (positive for the horizontal player, negative for the vertical one).
 // A free move stands for a line of cells that only that player can ever fill; such
-// a line is taken off the board and counted instead (see Normalize). The outcome
-// is searched as an AND/OR tree: the side to move wins when one of its moves leaves
-// the other side, now to move, losing. Every stored result is exact.
+// a line is taken off the board and counted instead (see Normalize). Such lines are
+// whole parts of the game's sum, each worth floor(length / 2) moves to their owner:
+// together an integer, in which any move leaves one less, so a single "use a free
+// move" stands for all of them, and one player's free moves cancel the other's.
+// The outcome is searched as an AND/OR tree: the side to move wins when one of its
+// moves leaves the other side, now to move, losing. Every stored result is exact.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
-#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
 #include "bitboard.h"
 #include "transposition_table.h"
 
-#ifndef KFIRST
-#define KFIRST 200
-#define KSTEP 2
-#endif
 namespace solver::detail {
-#ifdef SOLVER_STATS
-inline std::uint64_t gStat[60];
-#define STAT(i) (++gStat[i])
-#else
-#define STAT(i) ((void)0)
-#endif
 
 // The cells of an h x w board in the five words a position keeps: the board as it
 // is (the horizontal player's view), transposed (the vertical player's view), and
@@ -42,6 +34,7 @@ struct Geometry {
     std::vector<std::array<B, 5>> cell;     // by cell index r * w + c
     std::vector<std::array<B, 5>> move[2];  // by left cell in the view of the side that plays it
     std::vector<int> real[2];               // view bit -> cell index
+    std::vector<int> across[2];             // view bit -> bit of the same cell in the other view
 
     Geometry(int rows, int cols) : h(rows), w(cols) {
         view[0] = Orient<B>::Make(h, w);
@@ -50,6 +43,8 @@ struct Geometry {
         cell.resize(n);
         real[0].resize(n);
         real[1].resize(n);
+        across[0].resize(n);
+        across[1].resize(n);
         for (int r = 0; r < h; ++r) {
             for (int c = 0; c < w; ++c) {
                 const int i = r * w + c;
@@ -57,6 +52,8 @@ struct Geometry {
                            Bit<B>((h - 1 - r) * w + (w - 1 - c))};
                 real[0][i] = i;
                 real[1][c * h + r] = i;
+                across[0][i] = c * h + r;
+                across[1][c * h + r] = i;
             }
         }
         move[0].assign(n, {});
@@ -125,25 +122,18 @@ private:
 template <class B>
 class BoardSearch {
 public:
-    // `busy` is null when this is the only thread; `stop` may be null.
-    BoardSearch(const Geometry<B>& g, TranspositionTable& table, BusyTable* busy, const std::atomic<bool>* stop)
-        : g_(g), table_(table), busy_(busy), stop_(stop) {
+    // `busy` is null when this is the only thread. The search gives up soon after
+    // either `stop` or `callerStop` (each may be null) turns true; it then stores
+    // nothing more in the table.
+    BoardSearch(const Geometry<B>& g, TranspositionTable& table, BusyTable* busy, const std::atomic<bool>* stop,
+                const std::atomic<bool>* callerStop = nullptr)
+        : g_(g), table_(table), busy_(busy), stop_(stop), callerStop_(callerStop) {
         history_[0].assign(kBits<B>, 0);
         history_[1].assign(kBits<B>, 0);
     }
 
     // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
-    bool Solve(const State<B>& root, int side) {
-        // Deepening: first look for wins within a few moves, so that a short proof
-        // is found before a long one; the last pass goes to the end of the game.
-        const int longest = Popcount(root.board[0]) / 2 + std::abs(root.reserve) + 2;
-        for (int depth = kFirstDepth;; depth += kDepthStep) {
-            const int limit = std::min(depth, longest);
-            const int r = side == 0 ? Node<0>(root, 0, limit) : Node<1>(root, 0, limit);
-            if (aborted_ || r != kUnknown) return r == kWin;
-            if (limit == longest) return false;  // cannot happen: the game is over by then
-        }
-    }
+    bool Solve(const State<B>& root, int side) { return side == 0 ? Node<0>(root, 0) : Node<1>(root, 0); }
 
     bool Aborted() const { return aborted_; }
     std::uint64_t Nodes() const { return nodes_; }
@@ -156,15 +146,20 @@ private:
 
     // Searches of at least this many empty cells, near the root, tell other threads about themselves.
     static constexpr int kBusyPlies = 12;
-    static constexpr int kLoss = 0;
-    static constexpr int kWin = 1;
-    static constexpr int kUnknown = 2;
-    static constexpr int kFirstDepth = KFIRST;
-    static constexpr int kDepthStep = KSTEP;
     static constexpr int kBusyMinEmpty = 22;
+    // Smaller positions are searched again rather than looked up: cheaper than a
+    // cache miss.
+    static constexpr int kTableMinEmpty = 10;
+    // The stop flags are read once every this many positions (plus one).
+    static constexpr std::uint64_t kStopCheckMask = 1023;
+
+    bool StopRequested() const {
+        return (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) ||
+               (callerStop_ != nullptr && callerStop_->load(std::memory_order_relaxed));
+    }
 
     template <int S>
-    int Node(State<B> st, int ply, int depth);
+    bool Node(State<B> st, int ply);
 
     // Takes off the board every maximal line of cells that only one player can ever
     // fill, adding its floor(length / 2) free moves to that player's reserve. Returns
@@ -211,12 +206,13 @@ private:
         return h | 1;
     }
 
-    static int WorkOf(std::uint64_t nodes) { return std::bit_width(nodes); }
+    static int WorkOf(std::uint64_t nodes) { return std::min(static_cast<int>(std::bit_width(nodes)), 63); }
 
     const Geometry<B>& g_;
     TranspositionTable& table_;
     BusyTable* busy_;
     const std::atomic<bool>* stop_;
+    const std::atomic<bool>* callerStop_;
     std::vector<std::uint32_t> history_[2];  // by left cell: weight of past winning moves
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
@@ -224,15 +220,20 @@ private:
 
 template <class B>
 template <int S>
-int BoardSearch<B>::Node(State<B> st, int ply, int depth) {
+bool BoardSearch<B>::Node(State<B> st, int ply) {
     constexpr int O = 1 - S;
-    ++nodes_;
-    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
-        aborted_ = true;
-        return kLoss;
-    }
+    // Once aborted, every node returns at once without storing anything: a parent
+    // checks `aborted_` after each child, before it could store its own result.
+    if ((++nodes_ & kStopCheckMask) == 0 && StopRequested()) aborted_ = true;
+    if (aborted_) return false;
     B safe[2];
     Normalize(st, safe);
+    const bool useTable = Popcount(st.board[0]) >= kTableMinEmpty;
+    TableKey key;
+    if (useTable) {
+        key = KeyOf(st, S);
+        table_.Prefetch(key);
+    }
 
     const Orient<B>& ox = g_.view[S];
     const Orient<B>& oy = g_.view[O];
@@ -242,7 +243,7 @@ int BoardSearch<B>::Node(State<B> st, int ply, int depth) {
     const int myFree = std::max(mine, 0);
     const int opFree = std::max(-mine, 0);
     const B anchors = Anchors(x, ox);
-    if (anchors == 0 && myFree == 0) return kLoss;
+    if (anchors == 0 && myFree == 0) return false;
 
     // Counting cut-offs. `opMax` bounds the moves the opponent can ever make (its
     // largest set of disjoint dominoes; our moves only take cells away), and
@@ -253,30 +254,24 @@ int BoardSearch<B>::Node(State<B> st, int ply, int depth) {
     const int myMax = Pairs(x, ox) + myFree;
     const int opMax = Pairs(y, oy) + opFree;
     const int mySafe = Pairs(safe[S], ox) + myFree;
-    if (mySafe > opMax) { STAT(0); return kWin; }
+    if (mySafe > opMax) return true;
     const int opSafe = Pairs(safe[O], oy) + opFree;
-    if (opSafe >= myMax) { STAT(1); return kLoss; }
+    if (opSafe >= myMax) return false;
+    // The same with the moves each side wins in the race for contested dominoes
+    // and pockets (see CountClaims): we claim first, the opponent second.
     const int myGain = mySafe + CountClaims(x, safe[S], ox).first;
-    if (myGain > opMax) { STAT(5); return kWin; }
+    if (myGain > opMax) return true;
     const int opGain = opSafe + CountClaims(y, safe[O], oy).second;
-    if (opGain >= myMax) { STAT(6); return kLoss; }
-#ifdef SOLVER_STATS
-    gStat[31 + std::min(opMax + 1 - myGain, 8)]++;
-#endif
+    if (opGain >= myMax) return false;
 
-    const TableKey key = KeyOf(st, S);
-    int known = 0, knownDepth = 0;
-    if (table_.Probe(key, known, knownDepth) && (known != kUnknown || knownDepth >= depth)) {
-        STAT(2);
-        return known;
-    }
-    if (depth <= 0) return kUnknown;
-    STAT(3);
+    bool known = false;
+    if (useTable && table_.Probe(key, known)) return known;
     const std::uint64_t nodesBefore = nodes_;
 
-    // Move ordering: first the moves that take most of the opponent's dominoes and
-    // fewest of ours; moves on cells the opponent cannot reach come late, and a free
-    // move last of all.
+    // Move ordering: first the moves that take most dominoes from the opponent's
+    // largest count and fewest from ours, and leave cells next to them that only we
+    // can fill (a cell across the lines whose far neighbour is filled); moves on
+    // cells the opponent cannot reach come late, and a free move last of all.
     Move moves[kBits<B> + 1];
     int n = 0;
     {
@@ -284,30 +279,24 @@ int BoardSearch<B>::Node(State<B> st, int ply, int depth) {
         const B above = Shl(x, c);
         const B below = Shr(x, c);
         const std::uint32_t* hist = history_[S].data();
+        // Bit a: the cell above (below) a is empty and becomes ours alone once a is filled.
+        const B upSafe = Shl(x & ~above, c);
+        const B downSafe = Shr(x & ~below, c);
+        const B myStarts = RunStarts(x, ox);
+        const B myEnds = RunEnds(x, ox);
+        const B opStarts = RunStarts(y, oy);
+        const B opEnds = RunEnds(y, oy);
+        const std::vector<int>& across = g_.across[S];
         for (B m = anchors; m != 0; m &= m - 1) {
             const int a = LowestBit(m);
             const int taken = Has(above, a) + Has(below, a) + Has(above, a + 1) + Has(below, a + 1);
-            const int lost = (a > 0 && Has(anchors, a - 1)) + Has(anchors, a + 1);
-            int score = taken * 4 - lost * 2;
+            const int myLoss = PairsLost(myStarts, myEnds, a, 2);
+            const int opLoss = PairsLost(opStarts, opEnds, across[a], 1) + PairsLost(opStarts, opEnds, across[a + 1], 1);
+            const int made = Has(upSafe, a) + Has(upSafe, a + 1) + Has(downSafe, a) + Has(downSafe, a + 1);
+            int score = opLoss * 4 - myLoss * 2 + made * 2;
             if (taken == 0) score = -100;
-#ifdef ORDER_CHILD
-            {
-                State<B> child = st;
-                child.Fill(g_.move[S][a]);
-                B cs[2];
-                Normalize(child, cs);
-                const int cm = S == 0 ? child.reserve : -child.reserve;
-                const B cx = child.board[S], cy = child.board[O];
-                const int cMyMax = Pairs(cx, ox) + std::max(cm, 0);
-                const int cOpMax = Pairs(cy, oy) + std::max(-cm, 0);
-                const int cMySafe = Pairs(cs[S], ox) + std::max(cm, 0);
-                const int cOpSafe = Pairs(cs[O], oy) + std::max(-cm, 0);
-                const int mine2 = cMySafe + CountClaims(cx, cs[S], ox).second - cOpMax;
-                const int theirs1 = cOpSafe + CountClaims(cy, cs[O], oy).first - cMyMax;
-                score = ORDER_CHILD;
-            }
-#endif
-            moves[n++] = Move{score * (1 << 20) + static_cast<int>(std::min<std::uint32_t>(hist[a], (1u << 20) - 1)), a};
+            // The history of a move weighs up to 64 points of that score.
+            moves[n++] = Move{score * (1 << 14) + static_cast<int>(std::min<std::uint32_t>(hist[a] >> 8, (1u << 20) - 1)), a};
         }
         for (int i = 1; i < n; ++i) {
             const Move m = moves[i];
@@ -321,12 +310,11 @@ int BoardSearch<B>::Node(State<B> st, int ply, int depth) {
         if (myFree > 0) moves[n++] = Move{0, -1};
     }
 
+    bool win = false;
+    int winner = -1;
     const bool share = busy_ != nullptr && ply < kBusyPlies && Popcount(x) >= kBusyMinEmpty;
     int deferred[kBits<B> + 1];
     int nDeferred = 0;
-    bool win = false;
-    bool unknown = false;
-    int winner = -1;
     for (int pass = 0; pass < 2 && !win; ++pass) {
         const int count = pass == 0 ? n : nDeferred;
         for (int i = 0; i < count; ++i) {
@@ -337,7 +325,9 @@ int BoardSearch<B>::Node(State<B> st, int ply, int depth) {
             else child.reserve += S == 0 ? -1 : 1;
             std::uint64_t h = 0;
             bool entered = false;
-            if (share && pass == 0) {
+            // The first move is searched by every thread (at a node that wins it is
+            // usually the only one searched); the others are shared out.
+            if (share && pass == 0 && i > 0) {
                 h = QuickHash(child, O);
                 if (busy_->Busy(h)) {
                     deferred[nDeferred++] = index;
@@ -345,12 +335,10 @@ int BoardSearch<B>::Node(State<B> st, int ply, int depth) {
                 }
                 entered = busy_->Enter(h);
             }
-            const int answer = Node<O>(child, ply + 1, depth - 1);
+            const bool opponentWins = Node<O>(child, ply + 1);
             if (entered) busy_->Leave(h);
-            if (aborted_) return kLoss;
-            if (answer == kUnknown) unknown = true;
-            if (answer == kLoss) {
-                STAT(10 + std::min(i, 9));
+            if (aborted_) return false;
+            if (!opponentWins) {
                 win = true;
                 winner = a;
                 break;
@@ -362,13 +350,8 @@ int BoardSearch<B>::Node(State<B> st, int ply, int depth) {
         std::uint32_t& h = history_[S][winner];
         h = std::min<std::uint32_t>(h + (1u << std::min(remaining, 20)), 1u << 30);
     }
-    if (!win && !unknown) { STAT(4); STAT(20 + std::min(ply, 10)); }
-#ifdef SOLVER_STATS
-    if (!win) gStat[40 + std::min(myMax - opGain, 8)]++;
-#endif
-    const int outcome = win ? kWin : unknown ? kUnknown : kLoss;
-    table_.Store(key, outcome, depth, WorkOf(nodes_ - nodesBefore));
-    return outcome;
+    if (useTable) table_.Store(key, win, WorkOf(nodes_ - nodesBefore));
+    return win;
 }
 
 }  // namespace solver::detail

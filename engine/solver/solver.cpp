@@ -75,6 +75,11 @@ struct Solver::Impl {
     TranspositionTable table;
     std::atomic<std::uint64_t> nodes{0};
     int threads = 0;
+    std::atomic<const std::atomic<bool>*> callerStop{nullptr};
+
+    static bool Stopped(const std::atomic<bool>* stop) {
+        return stop != nullptr && stop->load(std::memory_order_relaxed);
+    }
 
     std::mutex geometryMutex;
     std::map<std::pair<int, int>, std::shared_ptr<const Geometry<std::uint64_t>>> geometry64;
@@ -139,20 +144,20 @@ struct Solver::Impl {
     }
 
     // Runs the search for `job` on this thread until it is solved here or elsewhere.
-    void Work(Job& job, const Prepared& prep, BusyTable* busy) {
+    void Work(Job& job, const Prepared& prep, BusyTable* busy, const std::atomic<bool>* stop) {
         bool aborted = false;
         bool wins = false;
         std::uint64_t searched = 0;
         switch (prep.kind) {
             case Prepared::Kind::Board64: {
-                BoardSearch<std::uint64_t> search(*prep.g64, table, busy, &job.done);
+                BoardSearch<std::uint64_t> search(*prep.g64, table, busy, &job.done, stop);
                 wins = search.Solve(prep.s64, prep.side);
                 aborted = search.Aborted();
                 searched = search.Nodes();
                 break;
             }
             case Prepared::Kind::Board128: {
-                BoardSearch<U128> search(*prep.g128, table, busy, &job.done);
+                BoardSearch<U128> search(*prep.g128, table, busy, &job.done, stop);
                 wins = search.Solve(prep.s128, prep.side);
                 aborted = search.Aborted();
                 searched = search.Nodes();
@@ -163,19 +168,19 @@ struct Solver::Impl {
                 auto solveSmall = [&](const Layout& layout, int side, bool& stopped) {
                     const Prepared sub = PrepareSmall(layout, side);
                     if (sub.kind == Prepared::Kind::Board64) {
-                        BoardSearch<std::uint64_t> search(*sub.g64, table, nullptr, &job.done);
+                        BoardSearch<std::uint64_t> search(*sub.g64, table, nullptr, &job.done, stop);
                         const bool r = search.Solve(sub.s64, side);
                         stopped = search.Aborted();
                         small += search.Nodes();
                         return r;
                     }
-                    BoardSearch<U128> search(*sub.g128, table, nullptr, &job.done);
+                    BoardSearch<U128> search(*sub.g128, table, nullptr, &job.done, stop);
                     const bool r = search.Solve(sub.s128, side);
                     stopped = search.Aborted();
                     small += search.Nodes();
                     return r;
                 };
-                WideSearch search(prep.wide.rows, prep.wide.cols, prep.wide.covered, &job.done, solveSmall);
+                WideSearch search(prep.wide.rows, prep.wide.cols, prep.wide.covered, &job.done, solveSmall, 128, stop);
                 wins = search.Solve(prep.side);
                 aborted = search.Aborted();
                 searched = search.Nodes() + small;
@@ -191,14 +196,20 @@ struct Solver::Impl {
 
     // Solves `count` positions (made on demand by `make`) with `side` to move.
     std::vector<bool> SolveAll(std::size_t count, const std::function<Position(std::size_t)>& make, int side,
-                               bool parallel) {
+                               int empty) {
         table.Prepare();
+        // The work grows about tenfold with every five empty cells; so does the part
+        // of the table worth touching (about one entry for every one or two positions
+        // searched loses few hits; memory touched for the first time is slow).
+        table.UseAtLeast(std::size_t{1} << std::clamp(empty * 2 / 5 - 2, 12, 40));
+        const bool parallel = empty >= kParallelMinEmpty;
         std::vector<Job> jobs(count);
         std::atomic<std::size_t> next{0};
         const int workers = parallel ? ThreadCount() : 1;
         std::unique_ptr<BusyTable> busy = workers > 1 ? std::make_unique<BusyTable>() : nullptr;
         std::mutex errorMutex;
         std::exception_ptr error;
+        const std::atomic<bool>* stop = callerStop.load(std::memory_order_acquire);
 
         auto stopAll = [&]() {
             for (Job& job : jobs) job.done.store(true, std::memory_order_relaxed);
@@ -206,6 +217,8 @@ struct Solver::Impl {
         auto worker = [&]() {
             try {
                 for (;;) {
+                    // A stopped call leaves its jobs undone: every thread just leaves.
+                    if (Stopped(stop)) return;
                     const std::size_t j = next.fetch_add(1);
                     if (j < count) {
                         auto prep = Prepare(make(j), side);
@@ -213,7 +226,7 @@ struct Solver::Impl {
                             std::lock_guard<std::mutex> lock(jobs[j].mutex);
                             jobs[j].prepared = prep;
                         }
-                        Work(jobs[j], *prep, busy.get());
+                        Work(jobs[j], *prep, busy.get(), stop);
                         continue;
                     }
                     if (workers == 1) return;
@@ -236,7 +249,7 @@ struct Solver::Impl {
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                         continue;
                     }
-                    Work(*target, *prep, busy.get());
+                    Work(*target, *prep, busy.get(), stop);
                 }
             } catch (...) {
                 std::lock_guard<std::mutex> lock(errorMutex);
@@ -268,8 +281,7 @@ Solver::~Solver() = default;
 
 bool Solver::ToMoveWins(const Position& p, Side toMove) {
     Validate(p);
-    const bool parallel = EmptyCount(p) >= kParallelMinEmpty;
-    return impl_->SolveAll(1, [&](std::size_t) { return p; }, SideIndex(toMove), parallel)[0];
+    return impl_->SolveAll(1, [&](std::size_t) { return p; }, SideIndex(toMove), EmptyCount(p))[0];
 }
 
 std::vector<bool> Solver::MovesThatWin(const Position& p, Side mover) {
@@ -292,8 +304,7 @@ std::vector<bool> Solver::MovesThatWin(const Position& p, Side mover) {
         q.covered[horizontal ? i + 1 : i + p.cols] = 1;
         return q;
     };
-    const bool parallel = EmptyCount(p) >= kParallelMinEmpty;
-    std::vector<bool> opponentWins = impl_->SolveAll(moves.size(), child, 1 - SideIndex(mover), parallel);
+    std::vector<bool> opponentWins = impl_->SolveAll(moves.size(), child, 1 - SideIndex(mover), EmptyCount(p) - 2);
     std::vector<bool> wins(moves.size());
     for (std::size_t k = 0; k < moves.size(); ++k) wins[k] = !opponentWins[k];
     return wins;
@@ -304,6 +315,8 @@ std::uint64_t Solver::Nodes() const { return impl_->nodes.load(std::memory_order
 void Solver::SetThreads(int threads) { impl_->threads = std::max(threads, 0); }
 
 int Solver::Threads() const { return impl_->ThreadCount(); }
+
+void Solver::StopWhen(const std::atomic<bool>* stop) { impl_->callerStop.store(stop, std::memory_order_release); }
 
 void Solver::Clear() { impl_->table.Clear(); }
 

@@ -9,6 +9,7 @@
 // Each call may use several threads of its own (both cores by default).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,13 @@ public:
     // Threads a call may use; 0 picks the number of cores. The default is 0.
     void SetThreads(int threads);
     int Threads() const;
+
+    // While `*stop` is true, a call in progress (on any of its threads) and every new
+    // call return within milliseconds with a meaningless result. Nothing learnt from
+    // a stopped search is kept, so later calls are as right as ever. `stop` (null:
+    // never stop) must outlive its use; it may be set from any thread, StopWhen itself
+    // is called between calls.
+    void StopWhen(const std::atomic<bool>* stop);
 
     // Forgets every solved position and releases the table's memory until the next call.
     void Clear();

@@ -1,10 +1,13 @@
 #include "transposition_table.h"
 
-#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace solver::detail {
 namespace {
@@ -12,9 +15,6 @@ namespace {
 constexpr std::uint64_t kMetaMask = (std::uint64_t{1} << 48) - 1;
 constexpr int kWorkShift = 48;
 constexpr std::uint64_t kWorkMask = 63;
-constexpr int kDepthShift = 54;
-constexpr std::uint64_t kDepthMask = 63;
-constexpr std::uint64_t kUnknownBit = std::uint64_t{1} << 61;
 constexpr std::uint64_t kWinBit = std::uint64_t{1} << 62;
 constexpr std::uint64_t kValidBit = std::uint64_t{1} << 63;
 
@@ -47,29 +47,64 @@ TranspositionTable::TranspositionTable(std::size_t bytes) {
     bucketCount_ = std::size_t{1} << (std::bit_width(count) - 1);
 }
 
-TranspositionTable::~TranspositionTable() { std::free(memory_); }
+TranspositionTable::~TranspositionTable() { Release(); }
 
 void TranspositionTable::Prepare() {
     if (buckets_ != nullptr) return;
+    const std::size_t bytes = bucketCount_ * sizeof(Bucket);
+#if defined(__linux__)
+    // Fresh anonymous pages are zero and cost nothing until touched. A search
+    // touches pages all over the table, and a fault per 4 KiB page costs more than
+    // the search itself on small boards: ask for 2 MiB pages (a hint the system may
+    // ignore), which needs a block aligned to them.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    if (bytes >= kHuge) {
+        const std::size_t mapped = bytes + kHuge;
+        void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        const auto address = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t aligned = (address + kHuge - 1) & ~std::uintptr_t{kHuge - 1};
+        madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+        mapped_ = p;
+        mappedBytes_ = mapped;
+        buckets_ = reinterpret_cast<Bucket*>(aligned);
+        return;
+    }
+#endif
     // calloc hands out fresh zeroed pages for a large block without touching them.
-    memory_ = std::calloc(bucketCount_ * sizeof(Bucket) + 64, 1);
+    memory_ = std::calloc(bytes + 64, 1);
     if (memory_ == nullptr) throw std::bad_alloc();
     const auto address = reinterpret_cast<std::uintptr_t>(memory_);
     buckets_ = reinterpret_cast<Bucket*>((address + 63) & ~std::uintptr_t{63});
 }
 
-void TranspositionTable::Clear() {
+void TranspositionTable::Release() {
+#if defined(__linux__)
+    if (mapped_ != nullptr) munmap(mapped_, mappedBytes_);
+#endif
+    mapped_ = nullptr;
+    mappedBytes_ = 0;
     std::free(memory_);
     memory_ = nullptr;
     buckets_ = nullptr;
 }
 
-TranspositionTable::Bucket* TranspositionTable::BucketFor(const TableKey& key) {
-    const std::uint64_t h = Mix(key.low ^ Mix(key.high ^ Mix(key.meta)));
-    return &buckets_[h & (bucketCount_ - 1)];
+void TranspositionTable::Clear() {
+    activeMask_ = 0;
+    Release();
 }
 
-bool TranspositionTable::Probe(const TableKey& key, int& outcome, int& depth) {
+TranspositionTable::Bucket* TranspositionTable::BucketFor(const TableKey& key) const {
+    const std::uint64_t h = Mix(key.low ^ Mix(key.high ^ Mix(key.meta)));
+    return &buckets_[h & activeMask_];
+}
+
+void TranspositionTable::UseAtLeast(std::size_t buckets) {
+    const std::size_t wanted = std::min(std::bit_ceil(std::max<std::size_t>(buckets, 1)), bucketCount_);
+    activeMask_ = std::max(activeMask_, wanted - 1);
+}
+
+bool TranspositionTable::Probe(const TableKey& key, bool& toMoveWins) {
     Bucket* b = BucketFor(key);
     const std::uint64_t before = Load(b->sequence, std::memory_order_acquire);
     if ((before & 1) != 0) return false;
@@ -81,16 +116,14 @@ bool TranspositionTable::Probe(const TableKey& key, int& outcome, int& depth) {
     if (Load(b->sequence) != before) return false;
     for (int i = 0; i < 2; ++i) {
         if (Matches(words[i][0], words[i][1], words[i][2], key)) {
-            const std::uint64_t data = words[i][2];
-            outcome = (data & kUnknownBit) != 0 ? 2 : (data & kWinBit) != 0 ? 1 : 0;
-            depth = static_cast<int>((data >> kDepthShift) & kDepthMask);
+            toMoveWins = (words[i][2] & kWinBit) != 0;
             return true;
         }
     }
     return false;
 }
 
-void TranspositionTable::Store(const TableKey& key, int outcome, int depth, int work) {
+void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
     Bucket* b = BucketFor(key);
     std::uint64_t sequence = Load(b->sequence);
     if ((sequence & 1) != 0) return;
@@ -102,8 +135,7 @@ void TranspositionTable::Store(const TableKey& key, int outcome, int depth, int 
     std::atomic_thread_fence(std::memory_order_release);
 
     const std::uint64_t data = key.meta | (static_cast<std::uint64_t>(work) & kWorkMask) << kWorkShift |
-                               (static_cast<std::uint64_t>(std::min(depth, 63)) & kDepthMask) << kDepthShift |
-                               (outcome == 2 ? kUnknownBit : outcome == 1 ? kWinBit : 0) | kValidBit;
+                               (toMoveWins ? kWinBit : 0) | kValidBit;
     auto write = [&](int slot, std::uint64_t low, std::uint64_t high, std::uint64_t d) {
         Put(b->entry[slot][0], low);
         Put(b->entry[slot][1], high);

@@ -29,15 +29,19 @@ public:
     TranspositionTable(const TranspositionTable&) = delete;
     TranspositionTable& operator=(const TranspositionTable&) = delete;
 
-    // Outcomes: 0 the side to move loses, 1 it wins, 2 unknown within `depth` plies.
-    // True when the table holds the position; `outcome` and `depth` are then set
-    // (depth only matters for an unknown outcome).
-    bool Probe(const TableKey& key, int& outcome, int& depth);
+    // True when the position is known; `toMoveWins` then holds its outcome.
+    bool Probe(const TableKey& key, bool& toMoveWins);
     // `work` ranks entries for replacement (larger is kept longer), 0..63.
-    void Store(const TableKey& key, int outcome, int depth, int work);
+    void Store(const TableKey& key, bool toMoveWins, int work);
     // Allocates the memory (zero pages, so untouched parts cost nothing). Must be
     // called before Probe and Store, and not while other threads use the table.
     void Prepare();
+    // Spreads the entries over at least `buckets` buckets (rounded up to a power of
+    // two, at most all of them) from now on. A search of a few thousand positions then
+    // touches a few pages, not the whole table. Never shrinks; not while searching.
+    void UseAtLeast(std::size_t buckets);
+    // Starts loading the bucket of `key` into the cache.
+    void Prefetch(const TableKey& key) const { __builtin_prefetch(BucketFor(key)); }
     // Forgets everything and gives the memory back until the next Prepare.
     void Clear();
 
@@ -51,10 +55,14 @@ private:
     };
     static_assert(sizeof(Bucket) == 64);
 
-    Bucket* BucketFor(const TableKey& key);
+    Bucket* BucketFor(const TableKey& key) const;
+    void Release();
 
     std::size_t bucketCount_ = 1;
-    void* memory_ = nullptr;
+    std::size_t activeMask_ = 0;
+    void* memory_ = nullptr;  // from calloc
+    void* mapped_ = nullptr;  // or from the system, `mappedBytes_` long
+    std::size_t mappedBytes_ = 0;
     Bucket* buckets_ = nullptr;
 };
 

@@ -4,8 +4,15 @@
 
 namespace solver::detail {
 WideSearch::WideSearch(int rows, int cols, const std::vector<std::uint8_t>& covered,
-                       const std::atomic<bool>* stop, SmallSolver small, int smallCells)
-    : rows_(rows), cols_(cols), stride_(cols + 2), smallCells_(smallCells), stop_(stop), small_(std::move(small)) {
+                       const std::atomic<bool>* stop, SmallSolver small, int smallCells,
+                       const std::atomic<bool>* callerStop)
+    : rows_(rows),
+      cols_(cols),
+      stride_(cols + 2),
+      smallCells_(smallCells),
+      stop_(stop),
+      callerStop_(callerStop),
+      small_(std::move(small)) {
     empty_.assign(static_cast<std::size_t>(rows + 2) * stride_, 0);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -31,7 +38,8 @@ void WideSearch::Play(int p, int side, std::uint8_t value) {
 
 int WideSearch::Settle(int side) {
     ++nodes_;
-    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+    if ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) ||
+        (callerStop_ != nullptr && callerStop_->load(std::memory_order_relaxed))) {
         aborted_ = true;
         return 0;
     }

@@ -23,9 +23,10 @@ public:
     using SmallSolver = std::function<bool(const Layout& layout, int side, bool& aborted)>;
 
     // Positions with at most `smallCells` empty cells go to `small` when their
-    // regions pack into that many cells (0: never).
+    // regions pack into that many cells (0: never). The search gives up soon after
+    // `stop` or `callerStop` (each may be null) turns true.
     WideSearch(int rows, int cols, const std::vector<std::uint8_t>& covered, const std::atomic<bool>* stop,
-               SmallSolver small, int smallCells = 128);
+               SmallSolver small, int smallCells = 128, const std::atomic<bool>* callerStop = nullptr);
 
     // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
     bool Solve(int side);
@@ -54,6 +55,7 @@ private:
     int emptyCount_ = 0;
     int smallCells_;
     const std::atomic<bool>* stop_;
+    const std::atomic<bool>* callerStop_;
     SmallSolver small_;
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
