@@ -51,6 +51,12 @@ std::vector<int> SolveCandidates(const std::vector<int>& candidates, int player,
 
     SharedSolver& shared = Shared();
     std::lock_guard lock(shared.mutex);
+    // The flag belongs to this call only; it is withdrawn on every way out.
+    struct StopScope {
+        solver::Solver& solver;
+        ~StopScope() { solver.StopWhen(nullptr); }
+    } scope{shared.solver};
+    shared.solver.StopWhen(stop);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (stop != nullptr && stop->load()) break;
         const int cell = candidates[i];

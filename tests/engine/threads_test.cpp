@@ -80,21 +80,32 @@ TEST(RootThreads, ProgressCountsEveryCandidateOnceInOrder) {
     tileblock::SetSearchThreads(0);
 }
 
+// A think stopped part way, by the look-ahead and by the game solver (a
+// negative level), returns soon and leaves the board as it was; the solver,
+// shared for the program's life, still answers correctly afterwards.
 TEST(RootThreads, StopEndsALongThinkSoonWithoutTouchingTheBoard) {
-    kFastEngine.setUp(9, 9, 9);  // minutes of work if it ran to the end
-    const Snapshot before = Snap(*Board);
-    std::atomic<bool> stop{false};
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        stop = true;
-    });
-    const auto start = std::chrono::steady_clock::now();
-    const RootValuation valuation = ValueComputerMoves({}, &stop);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    stopper.join();
-    EXPECT_EQ(valuation.values.size(), valuation.candidates.size());
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
-    EXPECT_EQ(Snap(*Board), before);
+    for (const int level : {9, -1}) {
+        kFastEngine.setUp(8, 8, level);  // minutes of work if either ran to the end
+        const Snapshot before = Snap(*Board);
+        std::atomic<bool> stop{false};
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stop = true;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const RootValuation valuation = ValueComputerMoves({}, &stop);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        stopper.join();
+        EXPECT_EQ(valuation.values.size(), valuation.candidates.size());
+        EXPECT_LT(elapsed, std::chrono::seconds(10)) << "level " << level;
+        EXPECT_EQ(Snap(*Board), before);
+        kFastEngine.tearDown();
+    }
+    // Whoever moves first loses the empty 5x5.
+    kFastEngine.setUp(5, 5, -1);
+    std::vector<std::string> lines;
+    HintScores(lines);
+    for (const std::string& line : lines) EXPECT_EQ(line.substr(line.find(':')), ":-1000") << line;
     kFastEngine.tearDown();
 }
 

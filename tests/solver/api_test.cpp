@@ -1,0 +1,170 @@
+// The solver's interface: argument checks, the shape of MovesThatWin, the table's
+// bound, node counting, and the same answers whatever the number of threads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+#include "reference.h"
+#include "solver.h"
+
+namespace {
+
+using solver::Position;
+using solver::Side;
+
+Position Empty(int rows, int cols) {
+    return Position{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 0)};
+}
+
+TEST(SolverArguments, BadShapesAreRefused) {
+    solver::Solver s(1 << 16);
+    const Position bad[] = {
+        Position{0, 5, {}},
+        Position{5, 0, {}},
+        Position{201, 1, std::vector<std::uint8_t>(201, 0)},
+        Position{1, 201, std::vector<std::uint8_t>(201, 0)},
+        Position{-3, -3, std::vector<std::uint8_t>(9, 0)},
+        Position{3, 3, std::vector<std::uint8_t>(8, 0)},   // one cell short
+        Position{3, 3, std::vector<std::uint8_t>(10, 0)},  // one cell too many
+    };
+    for (const Position& p : bad) {
+        EXPECT_THROW(s.ToMoveWins(p, Side::Horizontal), std::invalid_argument);
+        EXPECT_THROW(s.MovesThatWin(p, Side::Vertical), std::invalid_argument);
+    }
+    EXPECT_NO_THROW(s.ToMoveWins(Empty(200, 1), Side::Vertical));
+}
+
+// Covered cells may hold any nonzero value.
+TEST(SolverArguments, AnyNonzeroMarksACoveredCell) {
+    solver::Solver s(1 << 16);
+    Position p{2, 2, {1, 2, 0, 0}};  // the top row is taken
+    Position q{2, 2, {255, 7, 0, 0}};
+    EXPECT_EQ(s.ToMoveWins(p, Side::Vertical), s.ToMoveWins(q, Side::Vertical));
+    EXPECT_TRUE(s.ToMoveWins(q, Side::Horizontal));
+    EXPECT_FALSE(s.ToMoveWins(q, Side::Vertical));
+}
+
+// One entry per legal move of the mover, in row-major order of its top or left
+// cell; none when the mover is stuck.
+TEST(MovesThatWin, OneEntryPerLegalMoveInRowMajorOrder) {
+    solver_test::Reference ref;
+    solver::Solver s(1 << 20);
+    // Two rows of three: the horizontal player's every move wins; the vertical
+    // player wins only in the middle column, which leaves no horizontal move.
+    const Position twoByThree = Empty(2, 3);
+    EXPECT_EQ(s.MovesThatWin(twoByThree, Side::Horizontal), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(s.MovesThatWin(twoByThree, Side::Vertical), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(ref.MovesThatWin(twoByThree, Side::Vertical), (std::vector<bool>{false, true, false}));
+
+    const Position row = Empty(1, 6);
+    EXPECT_TRUE(s.MovesThatWin(row, Side::Vertical).empty());
+    EXPECT_EQ(s.MovesThatWin(row, Side::Horizontal).size(), 5u);
+}
+
+TEST(SolverTable, StaysWithinTheBoundGiven) {
+    EXPECT_EQ(solver::Solver(std::size_t{256} << 20).TableBytes(), std::size_t{256} << 20);
+    EXPECT_EQ(solver::Solver(1000).TableBytes(), 512u);  // 15 buckets of 64 bytes fit: 8 are used
+    EXPECT_EQ(solver::Solver(0).TableBytes(), 64u);
+}
+
+TEST(SolverTable, ClearForgetsButKeepsAnswers) {
+    solver::Solver s(1 << 20);
+    const Position p = Empty(4, 5);
+    const bool before = s.ToMoveWins(p, Side::Horizontal);
+    const std::uint64_t afterFirst = s.Nodes();
+    EXPECT_GT(afterFirst, 0u);
+    s.ToMoveWins(p, Side::Horizontal);
+    const std::uint64_t repeat = s.Nodes() - afterFirst;
+    s.Clear();
+    EXPECT_EQ(s.ToMoveWins(p, Side::Horizontal), before);
+    const std::uint64_t afresh = s.Nodes() - afterFirst - repeat;
+    EXPECT_LT(repeat, afresh);  // the table answered the repeat at once
+}
+
+// Several threads share the table and split the work; they must agree with one.
+TEST(SolverThreads, SameAnswersWithOneOrTwoThreads) {
+    std::mt19937 rng(11);
+    solver::Solver one(std::size_t{16} << 20);
+    one.SetThreads(1);
+    solver::Solver two(std::size_t{16} << 20);
+    two.SetThreads(2);
+    EXPECT_EQ(one.Threads(), 1);
+    EXPECT_EQ(two.Threads(), 2);
+#ifdef TILEBLOCK_SANITIZED
+    const int count = 2;
+#else
+    const int count = 6;
+#endif
+    for (int k = 0; k < count; ++k) {
+        const Position p = solver_test::RandomGamePosition(7, 7, 34, rng);
+        for (const Side side : {Side::Horizontal, Side::Vertical}) {
+            EXPECT_EQ(one.ToMoveWins(p, side), two.ToMoveWins(p, side));
+            EXPECT_EQ(one.MovesThatWin(p, side), two.MovesThatWin(p, side));
+        }
+    }
+    EXPECT_EQ(two.MovesThatWin(Empty(6, 6), Side::Horizontal), one.MovesThatWin(Empty(6, 6), Side::Horizontal));
+}
+
+// A stop flag ends long calls, running or new, on every thread; what was learnt
+// before stays right, so the same Solver answers correctly afterwards.
+TEST(SolverStop, EndsLongCallsAndKeepsTheTableRight) {
+    using Clock = std::chrono::steady_clock;
+    struct LongCall {
+        const char* name;
+        std::function<void(solver::Solver&)> run;
+    };
+    const LongCall calls[] = {
+        {"empty 8x8, one outcome", [](solver::Solver& s) { s.ToMoveWins(Empty(8, 8), Side::Horizontal); }},
+        {"empty 8x8, every move", [](solver::Solver& s) { s.MovesThatWin(Empty(8, 8), Side::Vertical); }},
+        {"empty 20x20, wide board", [](solver::Solver& s) { s.ToMoveWins(Empty(20, 20), Side::Vertical); }},
+    };
+    solver::Solver s(std::size_t{32} << 20);
+    s.SetThreads(2);
+    std::atomic<bool> stop{false};
+    s.StopWhen(&stop);
+    for (const LongCall& call : calls) {
+        SCOPED_TRACE(call.name);
+        // Stopped while running.
+        stop = false;
+        std::thread stopper([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stop = true;
+        });
+        const auto start = Clock::now();
+        call.run(s);
+        const auto took = Clock::now() - start;
+        stopper.join();
+        EXPECT_LT(took, std::chrono::seconds(10));
+        // Stopped before it starts.
+        const auto again = Clock::now();
+        call.run(s);
+        EXPECT_LT(Clock::now() - again, std::chrono::seconds(10));
+    }
+
+    stop = false;
+    EXPECT_FALSE(s.ToMoveWins(Empty(5, 5), Side::Horizontal));
+    EXPECT_FALSE(s.ToMoveWins(Empty(5, 5), Side::Vertical));
+    EXPECT_TRUE(s.ToMoveWins(Empty(4, 4), Side::Vertical));
+    solver::Solver fresh(std::size_t{32} << 20);
+    EXPECT_EQ(s.MovesThatWin(Empty(6, 6), Side::Horizontal), fresh.MovesThatWin(Empty(6, 6), Side::Horizontal));
+    std::mt19937 rng(5);
+    solver_test::Reference ref;
+    for (int k = 0; k < 10; ++k) {
+        const Position p = solver_test::RandomGamePosition(8, 8, 20, rng);
+        for (const Side side : {Side::Horizontal, Side::Vertical}) {
+            ASSERT_EQ(s.ToMoveWins(p, side), ref.ToMoveWins(p, side));
+            ASSERT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
+        }
+    }
+    // Without a flag nothing stops.
+    s.StopWhen(nullptr);
+    EXPECT_FALSE(s.ToMoveWins(Empty(5, 5), Side::Horizontal));
+}
+
+}  // namespace

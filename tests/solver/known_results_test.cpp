@@ -1,0 +1,81 @@
+// Outcomes of empty boards: the classic small results and the one-line boards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "reference.h"
+#include "solver.h"
+
+namespace {
+
+using solver::Position;
+using solver::Side;
+
+Position Empty(int rows, int cols) {
+    return Position{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 0)};
+}
+
+struct EmptyBoardCase {
+    int rows;
+    int cols;
+    bool moverWins;  // the same for either side to move: the board is square
+};
+
+class EmptySquareBoard : public ::testing::TestWithParam<EmptyBoardCase> {};
+
+TEST_P(EmptySquareBoard, OutcomeForEitherSideToMove) {
+    const EmptyBoardCase c = GetParam();
+    solver::Solver s(std::size_t{16} << 20);
+    EXPECT_EQ(s.ToMoveWins(Empty(c.rows, c.cols), Side::Horizontal), c.moverWins);
+    EXPECT_EQ(s.ToMoveWins(Empty(c.rows, c.cols), Side::Vertical), c.moverWins);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassicResults, EmptySquareBoard,
+                         ::testing::Values(EmptyBoardCase{1, 1, false}, EmptyBoardCase{2, 2, true},
+                                           EmptyBoardCase{3, 3, true}, EmptyBoardCase{4, 4, true},
+                                           EmptyBoardCase{5, 5, false}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.rows) + "x" + std::to_string(info.param.cols);
+                         });
+
+// On one row only the horizontal player can move (and wins moving first as soon as
+// a domino fits); on one column only the vertical player. Lengths cover the word
+// boundaries of the fast search (64, 128) and the largest board.
+TEST(OneLineBoard, OnlyThePlayerAlongTheLineWins) {
+    solver::Solver s(std::size_t{1} << 20);
+    for (const int n : {1, 2, 3, 7, 63, 64, 65, 127, 128, 129, 200}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(s.ToMoveWins(Empty(1, n), Side::Horizontal), n >= 2);
+        EXPECT_FALSE(s.ToMoveWins(Empty(1, n), Side::Vertical));
+        EXPECT_EQ(s.ToMoveWins(Empty(n, 1), Side::Vertical), n >= 2);
+        EXPECT_FALSE(s.ToMoveWins(Empty(n, 1), Side::Horizontal));
+    }
+}
+
+// Every empty board with at most 16 cells, both sides to move, against the reference.
+TEST(SmallEmptyBoards, MatchTheReference) {
+    solver_test::Reference ref;
+    solver::Solver s(std::size_t{4} << 20);
+    for (int rows = 1; rows <= 5; ++rows) {
+        for (int cols = 1; rows * cols <= 16; ++cols) {
+            SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
+            const Position p = Empty(rows, cols);
+            for (const Side side : {Side::Horizontal, Side::Vertical}) {
+                EXPECT_EQ(s.ToMoveWins(p, side), ref.ToMoveWins(p, side));
+                EXPECT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
+            }
+        }
+    }
+}
+
+// A lost position loses after every move: on the empty 5 x 5 no move of either side wins.
+TEST(EmptyFiveByFive, NoMoveWinsForEitherSide) {
+    solver::Solver s(std::size_t{16} << 20);
+    for (const Side side : {Side::Horizontal, Side::Vertical}) {
+        const std::vector<bool> wins = s.MovesThatWin(Empty(5, 5), side);
+        EXPECT_EQ(wins.size(), 20u);
+        EXPECT_EQ(std::count(wins.begin(), wins.end(), true), 0);
+    }
+}
+
+}  // namespace

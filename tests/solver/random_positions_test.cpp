@@ -1,0 +1,110 @@
+// The solver against the plain negamax on many random positions with few empty
+// cells, across board shapes: small boards searched in one 64-bit word, boards of
+// up to 128 cells in two words, and larger boards whose regions are packed onto a
+// small one.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "reference.h"
+#include "solver.h"
+
+namespace {
+
+using solver::Position;
+using solver::Side;
+
+#ifdef TILEBLOCK_SANITIZED
+constexpr int kScale = 1;
+#else
+constexpr int kScale = 4;
+#endif
+
+enum class Shape { Game, Patches };
+
+struct RandomCase {
+    const char* name;
+    int rows;
+    int cols;
+    Shape shape;
+    int maxEmpty;
+    int count;  // positions, before scaling
+};
+
+std::string Describe(const Position& p) {
+    std::string s = std::to_string(p.rows) + "x" + std::to_string(p.cols) + "\n";
+    for (int r = 0; r < p.rows; ++r) {
+        bool any = false;
+        std::string line;
+        for (int c = 0; c < p.cols; ++c) {
+            const bool empty = p.covered[r * p.cols + c] == 0;
+            any = any || empty;
+            line += empty ? '.' : '#';
+        }
+        if (any || p.rows <= 10) s += "row " + std::to_string(r) + ": " + line + "\n";
+    }
+    return s;
+}
+
+class RandomPositions : public ::testing::TestWithParam<RandomCase> {};
+
+TEST_P(RandomPositions, MatchTheReference) {
+    const RandomCase c = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(c.rows * 1009 + c.cols * 17 + c.maxEmpty));
+    solver::Solver s(std::size_t{8} << 20);
+    solver_test::Reference ref;
+    for (int k = 0; k < c.count * kScale; ++k) {
+        const Position p = c.shape == Shape::Game ? solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng)
+                                                  : solver_test::RandomPatchPosition(c.rows, c.cols, c.maxEmpty, rng);
+        SCOPED_TRACE(Describe(p));
+        for (const Side side : {Side::Horizontal, Side::Vertical}) {
+            SCOPED_TRACE(side == Side::Horizontal ? "horizontal" : "vertical");
+            ASSERT_EQ(s.ToMoveWins(p, side), ref.ToMoveWins(p, side));
+            ASSERT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, RandomPositions,
+    ::testing::Values(RandomCase{"b1x1", 1, 1, Shape::Patches, 1, 5},
+                      RandomCase{"b2x3", 2, 3, Shape::Patches, 6, 25},
+                      RandomCase{"b3x4", 3, 4, Shape::Patches, 12, 25},
+                      RandomCase{"b4x4", 4, 4, Shape::Game, 16, 25},
+                      RandomCase{"b4x5", 4, 5, Shape::Game, 20, 25},
+                      RandomCase{"b5x5", 5, 5, Shape::Game, 20, 25},
+                      RandomCase{"b6x6", 6, 6, Shape::Game, 20, 25},
+                      RandomCase{"b7x7", 7, 7, Shape::Game, 20, 25},
+                      RandomCase{"b7x7patches", 7, 7, Shape::Patches, 20, 25},
+                      RandomCase{"b8x8", 8, 8, Shape::Game, 20, 25},
+                      RandomCase{"b8x8patches", 8, 8, Shape::Patches, 20, 25},
+                      RandomCase{"b3x21", 3, 21, Shape::Game, 20, 15},
+                      RandomCase{"b9x9patches", 9, 9, Shape::Patches, 20, 15},
+                      RandomCase{"b11x11", 11, 11, Shape::Game, 20, 15},
+                      RandomCase{"b11x11patches", 11, 11, Shape::Patches, 20, 15},
+                      RandomCase{"b8x16patches", 8, 16, Shape::Patches, 20, 15},
+                      RandomCase{"b2x70", 2, 70, Shape::Patches, 20, 20},
+                      RandomCase{"b70x2", 70, 2, Shape::Patches, 20, 20},
+                      RandomCase{"b12x12", 12, 12, Shape::Game, 20, 10},
+                      RandomCase{"b20x30", 20, 30, Shape::Patches, 20, 10},
+                      RandomCase{"b200x200", 200, 200, Shape::Patches, 18, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A table of one bucket forgets almost everything and overwrites all the time;
+// the answers must not change.
+TEST(TinyTable, StillMatchesTheReference) {
+    std::mt19937 rng(99);
+    solver::Solver s(0);
+    EXPECT_EQ(s.TableBytes(), 64u);
+    solver_test::Reference ref;
+    for (int k = 0; k < 10 * kScale; ++k) {
+        const Position p = solver_test::RandomGamePosition(6, 6, 18, rng);
+        SCOPED_TRACE(Describe(p));
+        for (const Side side : {Side::Horizontal, Side::Vertical}) {
+            ASSERT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
+        }
+    }
+}
+
+}  // namespace
