@@ -125,6 +125,19 @@ inline B SafeCells(B e, const Orient<B>& o) {
     return e & ~Shl(e, o.cols) & ~Shr(e, o.cols);
 }
 
+// The cells of the runs of `x` (along the lines of `o`) that start on an even
+// column, `starts` being the first cells of all runs. Adding a run's first bit
+// to the run clears it; even and odd rows are added apart so that a carry
+// leaving the end of a row lands on a cell that is not in the summand.
+template <class B>
+inline B EvenStartRuns(B x, B starts, const Orient<B>& o) {
+    const B evenStarts = starts & o.evenCol;
+    const B xe = x & o.evenRows;
+    const B xo = x & o.oddRows;
+    return ((static_cast<B>(xe + (evenStarts & o.evenRows)) ^ xe) & xe) |
+           ((static_cast<B>(xo + (evenStarts & o.oddRows)) ^ xo) & xo);
+}
+
 // The largest number of disjoint dominoes along the lines of `o` inside `x`:
 // the sum over maximal runs of floor(length / 2).
 //
@@ -132,19 +145,12 @@ inline B SafeCells(B e, const Orient<B>& o) {
 // of its first column than on the other, a run of even length the same number.
 // So (cells on even columns) - (cells on odd columns) over the runs that start on
 // an even column is the number of odd runs among them, and over all cells it is
-// that number minus the odd runs that start on an odd column. The cells of the
-// runs starting on an even column come from a carry: adding a run's first bit to
-// the run clears it. Even and odd rows are added apart so that a carry leaving the
-// end of a row lands on a cell that is not in the summand.
+// that number minus the odd runs that start on an odd column.
 template <class B>
 inline int Pairs(B x, const Orient<B>& o) {
     if (x == 0) return 0;
     const B starts = x & ~(Shl(x, 1) & o.notFirst);
-    const B evenStarts = starts & o.evenCol;
-    const B xe = x & o.evenRows;
-    const B xo = x & o.oddRows;
-    const B evenRuns = ((static_cast<B>(xe + (evenStarts & o.evenRows)) ^ xe) & xe) |
-                       ((static_cast<B>(xo + (evenStarts & o.oddRows)) ^ xo) & xo);
+    const B evenRuns = EvenStartRuns(x, starts, o);
     const int balanceAll = Popcount(x & o.evenCol) - Popcount(x & o.oddCol);
     const int balanceEven = Popcount(evenRuns & o.evenCol) - Popcount(evenRuns & o.oddCol);
     const int oddRuns = 2 * balanceEven - balanceAll;
@@ -181,11 +187,7 @@ inline B PairedCells(B x, const Orient<B>& o) {
     if (x == 0) return 0;
     const B starts = x & ~(Shl(x, 1) & o.notFirst);
     const B ends = x & ~(Shr(x, 1) & o.notLast);
-    const B evenStarts = starts & o.evenCol;
-    const B xe = x & o.evenRows;
-    const B xo = x & o.oddRows;
-    const B evenRuns = ((static_cast<B>(xe + (evenStarts & o.evenRows)) ^ xe) & xe) |
-                       ((static_cast<B>(xo + (evenStarts & o.oddRows)) ^ xo) & xo);
+    const B evenRuns = EvenStartRuns(x, starts, o);
     const B oddEnds = (ends & evenRuns & o.evenCol) | (ends & ~evenRuns & o.oddCol);
     return x & ~oddEnds;
 }
@@ -218,11 +220,7 @@ struct Claims {
 template <class B>
 inline B RunLeftCells(B x, const Orient<B>& o) {
     const B starts = x & ~(Shl(x, 1) & o.notFirst);
-    const B evenStarts = starts & o.evenCol;
-    const B xe = x & o.evenRows;
-    const B xo = x & o.oddRows;
-    const B evenRuns = ((static_cast<B>(xe + (evenStarts & o.evenRows)) ^ xe) & xe) |
-                       ((static_cast<B>(xo + (evenStarts & o.oddRows)) ^ xo) & xo);
+    const B evenRuns = EvenStartRuns(x, starts, o);
     return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
 }
 
