@@ -1,7 +1,6 @@
 #include "engine_session.h"
 
 #include "game_state.h"
-#include "move_list.h"
 #include "random.h"
 #include "usage_error.h"
 
@@ -67,11 +66,6 @@ void SkipRandomDraws(std::uint64_t draws) {
         stepMul *= stepMul;
     }
     SetRandomState(totalMul * saved + totalAdd);
-}
-
-int CountMoves(int player) {
-    std::vector<int> list(static_cast<std::size_t>(RowCount) * ColCount + 1);
-    return ListMoves(list.data(), player);
 }
 
 }  // namespace tileblock::cli

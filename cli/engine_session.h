@@ -36,7 +36,4 @@ void PlaceMoves(BAN& board, const std::vector<MoveToken>& moves);
 // logarithmic in `draws`.
 void SkipRandomDraws(std::uint64_t draws);
 
-// Number of legal placements of `player` on the current Board.
-int CountMoves(int player);
-
 }  // namespace tileblock::cli

@@ -30,7 +30,6 @@ public:
 
     int Rows() const { return rows_; }
     int Cols() const { return cols_; }
-    const Line<W>& Row(int r) const { return row_[r]; }
 
     // What Evaluate gives: horizontal pairs that fit minus vertical ones.
     int Value() const { return horizontal_ - vertical_; }

@@ -1,9 +1,11 @@
 #include "endgame.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "ban.h"
 #include "game_state.h"
+#include "search.h"
 #include "solver.h"
 
 namespace tileblock {
@@ -34,6 +36,10 @@ solver::Side SideOf(int player) {
 }
 
 }  // namespace
+
+bool RootSearchesToEnd(int depth) {
+    return SearchesToEnd(depth, static_cast<int>(std::count(Board->cells.begin(), Board->cells.end(), 0)));
+}
 
 bool ToMoveWins(int player) {
     if (RowCount < 1 || ColCount < 1) return false;  // no cell, no move

@@ -14,6 +14,10 @@
 
 namespace tileblock {
 
+// Whether root calls at this depth on Board search to the end of the game, and
+// are therefore answered here.
+bool RootSearchesToEnd(int depth);
+
 // Does `player`, to move on Board, win with perfect play on both sides?
 bool ToMoveWins(int player);
 

@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include <algorithm>
-
 #include "ban.h"
 #include "endgame.h"
 #include "evaluation_count.h"
@@ -30,21 +28,13 @@ void CountEvaluations(std::uint64_t count) { horizonEvaluations.fetch_add(count,
 
 }  // namespace tileblock
 
-namespace {
-
-bool SearchesToEnd(int depth) {
-    return tileblock::SearchesToEnd(depth, static_cast<int>(std::count(Board->cells.begin(), Board->cells.end(), 0)));
-}
-
-}  // namespace
-
 int ComputerMoveValue(int cell, int alpha, int beta, int depth) {
-    if (SearchesToEnd(depth)) return tileblock::SolvedMoveValue(cell, PLAYER_COMPUTER, alpha, beta);
+    if (tileblock::RootSearchesToEnd(depth)) return tileblock::SolvedMoveValue(cell, PLAYER_COMPUTER, alpha, beta);
     return OnCurrentBoard([&](tileblock::Search& s) { return s.ComputerMoveValue(cell, alpha, beta, depth); });
 }
 
 int HumanMoveValue(int cell, int alpha, int beta, int depth) {
-    if (SearchesToEnd(depth)) return tileblock::SolvedMoveValue(cell, PLAYER_HUMAN, alpha, beta);
+    if (tileblock::RootSearchesToEnd(depth)) return tileblock::SolvedMoveValue(cell, PLAYER_HUMAN, alpha, beta);
     return OnCurrentBoard([&](tileblock::Search& s) { return s.HumanMoveValue(cell, alpha, beta, depth); });
 }
 

@@ -1,5 +1,7 @@
 #include "move_list.h"
 
+#include <vector>
+
 #include "ban.h"
 #include "game_state.h"
 
@@ -23,4 +25,9 @@ int ListMoves(int* out, int player) {
         }
     }
     return count;
+}
+
+int CountMoves(int player) {
+    std::vector<int> list(static_cast<std::size_t>(RowCount) * ColCount);
+    return ListMoves(list.data(), player);
 }

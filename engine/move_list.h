@@ -5,3 +5,6 @@
 // into out, in row-major (ascending cell) order, and returns how many it wrote.
 // `out` must hold RowCount * ColCount entries; nothing beyond the count is written.
 int ListMoves(int* out, int player);
+
+// How many legal placements `player` has on Board: 0 means that side cannot move.
+int CountMoves(int player);

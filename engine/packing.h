@@ -39,12 +39,6 @@ struct Line {
             w[bit >> 6] &= ~(std::uint64_t{1} << (bit & 63));
         }
     }
-    bool Test(int bit) const { return (w[bit >> 6] >> (bit & 63)) & 1U; }
-    bool Any() const {
-        std::uint64_t any = 0;
-        for (int i = 0; i < W; ++i) any |= w[i];
-        return any != 0;
-    }
 };
 
 // Bit k set when bits k and k + 1 are both set: the left cells of free pairs.

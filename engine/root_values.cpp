@@ -15,10 +15,6 @@ namespace {
 
 std::atomic<int> configuredThreads{0};
 
-int EmptyCells() {
-    return static_cast<int>(std::count(Board->cells.begin(), Board->cells.end(), 0));
-}
-
 // Hands out candidates in list order to whichever worker asks next, and
 // reports each finished one.
 class RootJob {
@@ -72,7 +68,7 @@ int SearchThreads() {
 
 std::vector<int> ValueCandidates(const std::vector<int>& candidates, int player, int depth,
                                  const ThinkProgress& progress, const std::atomic<bool>* stop) {
-    if (SearchesToEnd(depth, EmptyCells())) return SolveCandidates(candidates, player, progress, stop);
+    if (RootSearchesToEnd(depth)) return SolveCandidates(candidates, player, progress, stop);
     RootJob job(candidates, player, depth, progress, stop);
     const int threads = std::min<int>(SearchThreads(), static_cast<int>(candidates.size()));
     std::vector<std::jthread> helpers;

@@ -1,8 +1,6 @@
 // The human's two-click move on the board picture and the computer's reply.
 #include "turn_cycle.h"
 
-#include <vector>
-
 #include "UTileBlock.h"
 #include "ban.h"
 #include "forms/dialogs.h"
@@ -20,12 +18,6 @@ int HitCell(int x, int y)
     if (x == col * CellWidth || y == row * CellHeight || col >= ColCount || row >= RowCount)
         return -1;
     return row * ColCount + col;
-}
-
-int HumanMoveCount()
-{
-    std::vector<int> moves(static_cast<std::size_t>(RowCount) * ColCount);
-    return ListMoves(moves.data(), PLAYER_HUMAN);
 }
 
 void TForm1::Image1MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/,
@@ -76,7 +68,7 @@ void TForm1::ShowComputerMove(const ComputerMove& move, bool endIfHumanIsStuck)
     for (const std::string& line : move.lines)
         ListBox1->Add(line);
     Repaint();
-    if (endIfHumanIsStuck && HumanMoveCount() == 0) {
+    if (endIfHumanIsStuck && CountMoves(PLAYER_HUMAN) == 0) {
         ShowMessage("Computer win!!");
         Playing = false;
     }

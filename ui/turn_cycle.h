@@ -4,6 +4,3 @@
 // The cell whose inside (strictly, grid lines excluded) holds the point (x, y)
 // of the board picture, or -1 when no cell does.
 int HitCell(int x, int y);
-
-// How many vertical pairs the human could place on Board now.
-int HumanMoveCount();

@@ -14,6 +14,7 @@
 #include "command.h"
 #include "engine_session.h"
 #include "game_state.h"
+#include "move_list.h"
 #include "turn.h"
 #include "usage_error.h"
 

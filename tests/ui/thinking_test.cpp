@@ -398,7 +398,7 @@ TEST_F(SameGamesTest, WindowPlaysTheGamesOfTheOneThreadEngine)
             ASSERT_TRUE(Board->Place(move, move + ColCount, PLAYER_HUMAN));
             engine.push_back("human " + std::to_string(move));
             playing = computerTurn();
-            if (playing && HumanMoveCount() == 0) {
+            if (playing && CountMoves(PLAYER_HUMAN) == 0) {
                 engine.push_back("message Computer win!!");
                 playing = false;
             }
