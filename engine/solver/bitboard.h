@@ -105,17 +105,19 @@ inline B RunEnds(B x, const Orient<B>& o) {
 }
 
 // How many dominoes the largest count along the lines (see Pairs) loses when the
-// `width` cells from bit `i` on, all in one run, are filled: a run of L cells
-// holds floor(L / 2), and filling cells k .. k + width - 1 of it leaves runs of k
-// and L - k - width cells. `starts` and `ends` are those of RunStarts / RunEnds.
+// `width` (1 or 2) cells from bit `i` on, all in one run, are filled. A run of L
+// cells holds floor(L / 2); filling cells k .. k + width - 1 leaves runs of k and
+// L - k - width cells. Worked through, with d = L - 1 - k the distance from i to
+// the run's last cell: one cell costs 1, except 0 when both k and d are even (an odd
+// run keeps its count without a cell on its packing's gaps); two cells cost 1,
+// except 2 when k is odd and d even (an even run cut off its packing).
+// `left` and `ends` are those of RunLeftCells and RunEnds.
 template <class B>
-inline int PairsLost(B starts, B ends, int i, int width) {
-    const B upTo = i + 1 >= kBits<B> ? static_cast<B>(~B{0}) : static_cast<B>((B{1} << (i + 1)) - 1);
-    const int first = kBits<B> - 1 - HighZeros(static_cast<B>(starts & upTo));
-    const int last = i + LowestBit(static_cast<B>(ends >> i));
-    const int length = last - first + 1;
-    const int k = i - first;
-    return length / 2 - k / 2 - (length - k - width) / 2;
+inline int PairsLost(B left, B ends, int i, int width) {
+    const bool dEven = (LowestBit(static_cast<B>(ends >> i)) & 1) == 0;
+    const bool kEven = Has(left, i);
+    if (width == 1) return kEven && dEven ? 0 : 1;
+    return !kEven && dEven ? 2 : 1;
 }
 
 // Cells of `e` whose neighbours across the lines (above and below in this view)

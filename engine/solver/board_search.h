@@ -206,6 +206,68 @@ private:
         return h | 1;
     }
 
+    // Scores every move of side S (left cells `anchors`) into `moves`, in the
+    // order of the cells; returns how many.
+    template <int S>
+    int ScoreMoves(B x, B y, B anchors, Move* moves) const {
+        const Orient<B>& ox = g_.view[S];
+        const Orient<B>& oy = g_.view[1 - S];
+        const int c = ox.cols;
+        const B above = Shl(x, c);
+        const B below = Shr(x, c);
+        // Bit a: a or a + 1 has an empty neighbour across the lines.
+        const B across = above | below;
+        const B contested = across | Shr(across, 1);
+        // Bit a: the cell above (below) a is empty and becomes ours alone once a is filled.
+        const B upSafe = Shl(x & ~above, c);
+        const B downSafe = Shr(x & ~below, c);
+        const B myLeft = RunLeftCells(x, ox);
+        const B myEnds = RunEnds(x, ox);
+        const B opLeft = RunLeftCells(y, oy);
+        const B opEnds = RunEnds(y, oy);
+        const int* other = g_.across[S].data();
+        const std::uint32_t* hist = history_[S].data();
+        int n = 0;
+        for (B m = anchors; m != 0; m &= m - 1) {
+            const int a = LowestBit(m);
+            int score = -100;
+            if (Has(contested, a)) {
+                const int myLoss = PairsLost(myLeft, myEnds, a, 2);
+                const int opLoss = PairsLost(opLeft, opEnds, other[a], 1) + PairsLost(opLeft, opEnds, other[a + 1], 1);
+                const int made = std::popcount(static_cast<unsigned>((static_cast<unsigned>(upSafe >> a) & 3u) |
+                                                                     ((static_cast<unsigned>(downSafe >> a) & 3u) << 2)));
+                score = opLoss * 4 - myLoss * 2 + made * 2;
+            }
+            // The history of a move weighs up to 64 points of that score.
+            moves[n++] = Move{score * (1 << 14) + static_cast<int>(std::min<std::uint32_t>(hist[a] >> 8, (1u << 20) - 1)), a};
+        }
+        return n;
+    }
+
+    // Moves the first of the highest scores to the front; the others keep their order.
+    static void BringBestToFront(Move* moves, int n) {
+        int best = 0;
+        for (int i = 1; i < n; ++i) {
+            if (moves[i].score > moves[best].score) best = i;
+        }
+        const Move m = moves[best];
+        for (int i = best; i > 0; --i) moves[i] = moves[i - 1];
+        if (n > 0) moves[0] = m;
+    }
+
+    // Highest score first; equal scores keep their order.
+    static void SortByScore(Move* moves, int n) {
+        for (int i = 1; i < n; ++i) {
+            const Move m = moves[i];
+            int j = i;
+            while (j > 0 && moves[j - 1].score < m.score) {
+                moves[j] = moves[j - 1];
+                --j;
+            }
+            moves[j] = m;
+        }
+    }
+
     static int WorkOf(std::uint64_t nodes) { return std::min(static_cast<int>(std::bit_width(nodes)), 63); }
 
     const Geometry<B>& g_;
@@ -273,42 +335,12 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     // can fill (a cell across the lines whose far neighbour is filled); moves on
     // cells the opponent cannot reach come late, and a free move last of all.
     Move moves[kBits<B> + 1];
-    int n = 0;
-    {
-        const int c = ox.cols;
-        const B above = Shl(x, c);
-        const B below = Shr(x, c);
-        const std::uint32_t* hist = history_[S].data();
-        // Bit a: the cell above (below) a is empty and becomes ours alone once a is filled.
-        const B upSafe = Shl(x & ~above, c);
-        const B downSafe = Shr(x & ~below, c);
-        const B myStarts = RunStarts(x, ox);
-        const B myEnds = RunEnds(x, ox);
-        const B opStarts = RunStarts(y, oy);
-        const B opEnds = RunEnds(y, oy);
-        const std::vector<int>& across = g_.across[S];
-        for (B m = anchors; m != 0; m &= m - 1) {
-            const int a = LowestBit(m);
-            const int taken = Has(above, a) + Has(below, a) + Has(above, a + 1) + Has(below, a + 1);
-            const int myLoss = PairsLost(myStarts, myEnds, a, 2);
-            const int opLoss = PairsLost(opStarts, opEnds, across[a], 1) + PairsLost(opStarts, opEnds, across[a + 1], 1);
-            const int made = Has(upSafe, a) + Has(upSafe, a + 1) + Has(downSafe, a) + Has(downSafe, a + 1);
-            int score = opLoss * 4 - myLoss * 2 + made * 2;
-            if (taken == 0) score = -100;
-            // The history of a move weighs up to 64 points of that score.
-            moves[n++] = Move{score * (1 << 14) + static_cast<int>(std::min<std::uint32_t>(hist[a] >> 8, (1u << 20) - 1)), a};
-        }
-        for (int i = 1; i < n; ++i) {
-            const Move m = moves[i];
-            int j = i;
-            while (j > 0 && moves[j - 1].score < m.score) {
-                moves[j] = moves[j - 1];
-                --j;
-            }
-            moves[j] = m;
-        }
-        if (myFree > 0) moves[n++] = Move{0, -1};
-    }
+    const int n = ScoreMoves<S>(x, y, anchors, moves);
+    int count = n;
+    if (myFree > 0) moves[count++] = Move{0, -1};
+    // Most nodes that win do so with their best move: the rest is sorted only
+    // when that one fails.
+    BringBestToFront(moves, n);
 
     bool win = false;
     int winner = -1;
@@ -316,8 +348,9 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     int deferred[kBits<B> + 1];
     int nDeferred = 0;
     for (int pass = 0; pass < 2 && !win; ++pass) {
-        const int count = pass == 0 ? n : nDeferred;
-        for (int i = 0; i < count; ++i) {
+        const int tried = pass == 0 ? count : nDeferred;
+        for (int i = 0; i < tried; ++i) {
+            if (pass == 0 && i == 1) SortByScore(moves + 1, n - 1);
             const int index = pass == 0 ? i : deferred[i];
             const int a = moves[index].anchor;
             State<B> child = st;

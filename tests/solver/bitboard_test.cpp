@@ -22,17 +22,17 @@ void CheckPairsLost(int rows, int cols, std::mt19937& rng) {
         for (int i = 0; i < rows * cols; ++i) {
             if (emptyCell(rng)) x |= solver::detail::Bit<B>(i);
         }
-        const B starts = solver::detail::RunStarts(x, o);
+        const B left = solver::detail::RunLeftCells(x, o);
         const B ends = solver::detail::RunEnds(x, o);
         const int before = solver::detail::Pairs(x, o);
         for (int i = 0; i < rows * cols; ++i) {
             if (!solver::detail::Has(x, i)) continue;
             const B one = solver::detail::Bit<B>(i);
-            ASSERT_EQ(solver::detail::PairsLost(starts, ends, i, 1), before - solver::detail::Pairs<B>(x & ~one, o))
+            ASSERT_EQ(solver::detail::PairsLost(left, ends, i, 1), before - solver::detail::Pairs<B>(x & ~one, o))
                 << "cell " << i;
             if (i % cols + 1 < cols && solver::detail::Has(x, i + 1)) {
                 const B two = one | solver::detail::Bit<B>(i + 1);
-                ASSERT_EQ(solver::detail::PairsLost(starts, ends, i, 2), before - solver::detail::Pairs<B>(x & ~two, o))
+                ASSERT_EQ(solver::detail::PairsLost(left, ends, i, 2), before - solver::detail::Pairs<B>(x & ~two, o))
                     << "domino at " << i;
             }
         }
