@@ -194,6 +194,23 @@ inline B PairedCells(B x, const Orient<B>& o) {
     return x & ~oddEnds;
 }
 
+// PairedCells, and the left cells of the dominoes that fill them.
+template <class B>
+struct Paired {
+    B cells{};
+    B left{};
+};
+template <class B>
+inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
+    if (x == 0) return {};
+    const B starts = x & ~(Shl(x, 1) & o.notFirst);
+    const B ends = x & ~(Shr(x, 1) & o.notLast);
+    const B evenRuns = EvenStartRuns(x, starts, o);
+    const B leftCells = (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
+    const B cells = x & ~(ends & leftCells);  // the last cell of an odd run is at an even distance
+    return {cells, leftCells & cells};
+}
+
 // Moves that the player of view `o` can count on beyond its safe ones, in a race
 // against the other player, who plays across the lines and spends a move to spoil
 // a claim. A claim is worth (moves it gives us) + (moves it takes from the other
@@ -257,24 +274,25 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
     // Either parity of lines may go first; each choice is a valid set of claims.
     for (int first = 0; first < 2; ++first) {
         const B lines = first == 0 ? o.evenRows : o.oddRows;
-        const B one = PairedCells(contested & lines, o);
-        const B two = PairedCells(contested & ~lines & ~Shl(one, c) & ~Shr(one, c), o);
-        const B chosen = one | two;
-        const B left = RunLeftCells(chosen, o);
+        const Paired<B> one = PairedWithLeft(contested & lines, o);
+        const Paired<B> two = PairedWithLeft(contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c), o);
+        const B chosen = one.cells | two.cells;
+        const B left = one.left | two.left;
         const B hits = shortRun & chosen;
         const int n3 = Popcount(left & hits & Shr(hits, 1));
         const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
-        const int n1 = Popcount(chosen) / 2 - n3 - n2;
-        int rank = 0, gainFirst = 0, gainSecond = 0;
-        auto add = [&](int worth, int count) {
-            gainFirst += worth * ((rank + count + 1) / 2 - (rank + 1) / 2);
-            gainSecond += worth * ((rank + count) / 2 - rank / 2);
-            rank += count;
-        };
-        add(4, p);
-        add(3, n3);
-        add(2, n2);
-        add(1, n1);
+        const int n1 = Popcount(left) - n3 - n2;
+        // Ranked by worth, P_k claims (k = 1..4) are worth at least 5 - k. The first
+        // claimer takes ranks 0, 2, 4..., so each claim worth at least w it takes adds
+        // one to each of the w counts of claims worth at least w, w - 1, ..., 1: its
+        // total is the sum of ceil(P_k / 2), the second claimer's of floor(P_k / 2).
+        const unsigned prefix[4] = {static_cast<unsigned>(p), static_cast<unsigned>(p + n3),
+                                    static_cast<unsigned>(p + n3 + n2), static_cast<unsigned>(p + n3 + n2 + n1)};
+        int gainFirst = 0, gainSecond = 0;
+        for (const unsigned pk : prefix) {
+            gainFirst += static_cast<int>((pk + 1) / 2);
+            gainSecond += static_cast<int>(pk / 2);
+        }
         claims.first = std::max(claims.first, gainFirst);
         claims.second = std::max(claims.second, gainSecond);
     }
