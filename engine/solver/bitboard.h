@@ -127,17 +127,23 @@ inline B SafeCells(B e, const Orient<B>& o) {
     return e & ~Shl(e, o.cols) & ~Shr(e, o.cols);
 }
 
-// The cells of the runs of `x` (along the lines of `o`) that start on an even
-// column, `starts` being the first cells of all runs. Adding a run's first bit
-// to the run clears it; even and odd rows are added apart so that a carry
-// leaving the end of a row lands on a cell that is not in the summand.
+// The cells of `x` from each bit of `seeds` (cells of `x`) up to the end of its
+// run along the lines of `o`. Adding a seed to the run clears the run from there
+// on; even and odd rows are added apart so that a carry leaving the end of a row
+// lands on a cell that is not in the summand.
 template <class B>
-inline B EvenStartRuns(B x, B starts, const Orient<B>& o) {
-    const B evenStarts = starts & o.evenCol;
+inline B CarryFill(B x, B seeds, const Orient<B>& o) {
     const B xe = x & o.evenRows;
     const B xo = x & o.oddRows;
-    return ((static_cast<B>(xe + (evenStarts & o.evenRows)) ^ xe) & xe) |
-           ((static_cast<B>(xo + (evenStarts & o.oddRows)) ^ xo) & xo);
+    return ((static_cast<B>(xe + (seeds & o.evenRows)) ^ xe) & xe) |
+           ((static_cast<B>(xo + (seeds & o.oddRows)) ^ xo) & xo);
+}
+
+// The cells of the runs of `x` (along the lines of `o`) that start on an even
+// column, `starts` being the first cells of all runs.
+template <class B>
+inline B EvenStartRuns(B x, B starts, const Orient<B>& o) {
+    return CarryFill(x, starts & o.evenCol, o);
 }
 
 // The largest number of disjoint dominoes along the lines of `o` inside `x`:
@@ -166,6 +172,11 @@ inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
     if ((e & inside) == 0) return 0;
     B reached = e & ~inside;
     if (reached == 0) return e;
+    // A run lies wholly inside when the part of it inside, filled from its first
+    // cell, reaches its last cell. Usually none does.
+    const B good = e & inside;
+    const B fromStart = CarryFill(good, good & ~(Shl(e, 1) & o.notFirst), o);
+    if ((fromStart & ~(Shr(e, 1) & o.notLast)) == 0) return 0;
     // Spread the cells outside `inside` along their runs, both ways (occluded fill).
     B pass = e & o.notFirst;
     for (int s = 1; s < o.cols; s <<= 1) {
