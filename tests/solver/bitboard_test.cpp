@@ -1,4 +1,4 @@
-// Bit-board helpers of the fast search checked against a plain count.
+// Bit-board helpers of the fast search checked against a plain count or walk.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -52,6 +52,57 @@ TEST(PairsLost, MatchesRecountingAcrossShapes) {
     for (const Shape s : {Shape{1, 128}, Shape{11, 11}, Shape{8, 16}, Shape{16, 8}}) {
         SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " (two words)");
         CheckPairsLost<U128>(s.rows, s.cols, rng);
+    }
+}
+
+// Whole runs inside a set of cells, against a walk along every line.
+template <class B>
+void CheckWholeRunsInside(int rows, int cols, std::mt19937& rng) {
+    const Orient<B> o = Orient<B>::Make(rows, cols);
+    std::bernoulli_distribution emptyCell(0.7);
+    std::bernoulli_distribution insideCell(0.8);
+    for (int trial = 0; trial < 300; ++trial) {
+        B x{0};
+        B inside{0};
+        for (int i = 0; i < rows * cols; ++i) {
+            if (emptyCell(rng)) x |= solver::detail::Bit<B>(i);
+            if (insideCell(rng)) inside |= solver::detail::Bit<B>(i);
+        }
+        B expected{0};
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols;) {
+                if (!solver::detail::Has(x, r * cols + c)) {
+                    ++c;
+                    continue;
+                }
+                int end = c;
+                bool whole = true;
+                B run{0};
+                for (; end < cols && solver::detail::Has(x, r * cols + end); ++end) {
+                    run |= solver::detail::Bit<B>(r * cols + end);
+                    whole = whole && solver::detail::Has(inside, r * cols + end);
+                }
+                if (whole) expected |= run;
+                c = end;
+            }
+        }
+        ASSERT_TRUE(solver::detail::WholeRunsInside(x, inside, o) == expected) << "trial " << trial;
+    }
+}
+
+TEST(WholeRunsInside, MatchesAWalkAlongTheLines) {
+    std::mt19937 rng(5);
+    struct Shape {
+        int rows;
+        int cols;
+    };
+    for (const Shape s : {Shape{1, 64}, Shape{8, 8}, Shape{7, 9}, Shape{64, 1}, Shape{2, 32}}) {
+        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols);
+        CheckWholeRunsInside<std::uint64_t>(s.rows, s.cols, rng);
+    }
+    for (const Shape s : {Shape{1, 128}, Shape{11, 11}, Shape{3, 40}, Shape{128, 1}}) {
+        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " (two words)");
+        CheckWholeRunsInside<U128>(s.rows, s.cols, rng);
     }
 }
 
