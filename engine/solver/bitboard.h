@@ -241,6 +241,9 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
 // safe moves plus what our claims gave. Claiming the best one left at each turn
 // while the other side spoils the best one left (no move spoils two), we get the
 // claims ranked 1st, 3rd, 5th... when we start, 2nd, 4th... otherwise.
+// Options (see CountClaims) come on top of that, one move each whoever starts: a
+// move of the other side that hits one is answered at once by playing its other
+// end, which leaves the race for claims as it was, since that move spoilt no claim.
 struct Claims {
     int first = 0;   // worth when we claim first
     int second = 0;  // worth when the other side spoils first
@@ -268,20 +271,58 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
     const int p = Popcount(pockets) - Pairs(pockets, o);
     const B pocketCells = pockets | Shl(pockets, 1) | Shl(pockets, c) | Shl(pockets, c + 1);
     B contested = x & ~safe & ~pocketCells;
-    // The cell a safe run of odd length leaves over can pair with a contested
-    // neighbour: the other side can spoil that domino only through the neighbour.
-    // (The right end for longer runs, either side for a lone cell.)
     const B leftOver = safe & ~PairedCells(safe, o);
-    const B lone = safe & ~(Shl(safe, 1) & o.notFirst) & ~(Shr(safe, 1) & o.notLast);
-    contested |= leftOver & ((Shr(contested, 1) & o.notLast) | (lone & Shl(contested, 1) & o.notFirst));
+    const B safeStarts = safe & ~(Shl(safe, 1) & o.notFirst);
+    const B lone = safeStarts & ~(Shr(safe, 1) & o.notLast);
+    // First cells of the safe runs of exactly three cells.
+    const B three = safeStarts & Shr(safe & o.notFirst, 1) & Shr(safe & o.notFirst & Shl(o.notFirst, 1), 2) &
+                    ~Shr(safe & o.notFirst & Shl(o.notFirst, 1) & Shl(o.notFirst, 2), 3);
+    const B openLeft = Shl(contested, 1) & o.notFirst;  // the cell before is contested
+    const B openAfter1 = Shr(contested, 1) & o.notLast;
+    const B openAfter3 = Shr(contested & o.notFirst & Shl(o.notFirst, 1) & Shl(o.notFirst, 2), 3);
+    // Options: a safe run of one or three cells between two contested cells. The
+    // other side needs two moves to take its last domino from us, and we answer the
+    // first by playing the other end with the run's spare cell, so it counts as a
+    // safe move as long as no move of the other side hits two of these, or one of
+    // these and a claim: an option whose first end is another one's last keeps only
+    // the first, those on odd lines give way to those on even lines with an end
+    // above or below one of theirs, and no claim uses a cell above or below an end.
+    B options1 = lone & openLeft & openAfter1;
+    B options3 = three & openLeft & openAfter3;
+    const B lastEnds = Shl(options1, 1) | Shl(options3, 3);
+    options1 &= ~Shl(lastEnds, 1);
+    options3 &= ~Shl(lastEnds, 1);
+    {
+        const B even1 = options1 & o.evenRows;
+        const B even3 = options3 & o.evenRows;
+        const B evenEnds = Shr(even1, 1) | Shl(even1, 1) | Shr(even3, 1) | Shl(even3, 3);
+        const B hit = Shl(evenEnds, c) | Shr(evenEnds, c);
+        options1 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 1)));
+        options3 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 3)));
+    }
+    const int options = Popcount(options1) + Popcount(options3);
+    const B optionEnds = Shr(options1, 1) | Shl(options1, 1) | Shr(options3, 1) | Shl(options3, 3);
+    const B optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
+    contested &= ~optionEnds & ~Shl(optionEnds, c) & ~Shr(optionEnds, c);
+    // The spare cell of a safe run of odd length can pair with a contested neighbour:
+    // the other side can spoil that domino only through the neighbour. That is the
+    // last cell for the right neighbour, and for the left one a lone cell or the
+    // first of three (whose last cell is then not paired on the right).
+    const B spareRight = leftOver & ~optionCells & (Shr(contested, 1) & o.notLast);
+    const B spareLeft = (lone | three) & ~optionCells & (Shl(contested, 1) & o.notFirst) &
+                        ~Shr(spareRight, 2) & ~spareRight;
+    contested |= spareRight | spareLeft;
     // Cells whose filling takes a domino from the other side's largest count by
     // itself: the second cell of each run across the lines (a run of L cells keeps
-    // floor(L / 2) - 1 dominoes without it), and the first cell of a run of two.
-    // A run holds at most one such cell that is chosen (the first and second cells of
-    // a run are neighbours across the lines), and filling more cells of a run never
-    // gives the other side more dominoes there, so these gains add up.
-    const B shortRun = x & ((openAbove & ~Shl(x, 2 * c)) | (~openAbove & openBelow & ~openBelow2));
+    // floor(L / 2) - 1 dominoes without it), the first cell of a run of two and the
+    // third of a run of four. A run holds at most one such cell that is chosen (those
+    // of one run are neighbours across the lines, which chosen cells never are), and
+    // filling more cells of a run never gives the other side more dominoes there, so
+    // these gains add up.
+    const B shortRun = x & ((openAbove & ~Shl(x, 2 * c)) | (~openAbove & openBelow & ~openBelow2) |
+                            (openAbove & Shl(x, 2 * c) & ~Shl(x, 3 * c) & openBelow & ~openBelow2));
     Claims claims;
+    claims.first = claims.second = options;
     // Either parity of lines may go first; each choice is a valid set of claims.
     for (int first = 0; first < 2; ++first) {
         const B lines = first == 0 ? o.evenRows : o.oddRows;
@@ -304,8 +345,8 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
             gainFirst += static_cast<int>((pk + 1) / 2);
             gainSecond += static_cast<int>(pk / 2);
         }
-        claims.first = std::max(claims.first, gainFirst);
-        claims.second = std::max(claims.second, gainSecond);
+        claims.first = std::max(claims.first, options + gainFirst);
+        claims.second = std::max(claims.second, options + gainSecond);
     }
     return claims;
 }

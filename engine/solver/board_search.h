@@ -75,6 +75,57 @@ private:
     }
 };
 
+// What the counts alone tell about the side to move, which plays along the lines
+// of `ox` on the empty cells `x` (the same cells seen by the opponent are `y`, along
+// the lines of `oy`); `safeX` and `safeY` are the cells the other side can never
+// reach, and `myFree`, `opFree` the free moves. +1: it wins, -1: it loses, 0: unknown.
+//
+// `opMax` bounds the moves the opponent can ever make (its largest set of disjoint
+// dominoes; our moves only take cells away), and `mySafe` counts moves of ours on
+// cells it can never reach, disjoint from each other, so we can make them whatever
+// happens. Moving first, we survive the opponent's last possible move when
+// mySafe > opMax; symmetrically the opponent, moving second, answers every move we
+// can ever make when opSafe >= myMax. Then the same with what each side wins in the
+// race for options, contested dominoes and pockets (see CountClaims): we claim first,
+// the opponent second.
+template <class B>
+int CountingVerdict(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orient<B>& oy, int myFree, int opFree) {
+    const int myMax = Pairs(x, ox) + myFree;
+    const int opMax = Pairs(y, oy) + opFree;
+    const int mySafe = Pairs(safeX, ox) + myFree;
+    if (mySafe > opMax) return 1;
+    const int opSafe = Pairs(safeY, oy) + opFree;
+    if (opSafe >= myMax) return -1;
+    if (mySafe + CountClaims(x, safeX, ox).first > opMax) return 1;
+    if (opSafe + CountClaims(y, safeY, oy).second >= myMax) return -1;
+    return 0;
+}
+
+// The moves among `anchors` (left cells of our dominoes) that another of our moves
+// does at least as well as, so that only the other one is searched; `safe` holds
+// our cells the opponent can never reach, `starts` and `ends` the first and last
+// cells of the runs of our empty cells. Two facts about a position E and a cell u,
+// whoever is to move, both shown by playing the same strategy in the two positions:
+//  (a) if no domino of ours can ever cover u (its neighbours along our lines are
+//      filled), E without u is at least as good for us as E: our moves never used
+//      u, and the opponent has no move there that it lacks in E;
+//  (b) if no domino of the opponent can ever cover u, E is at least as good for us
+//      as E without u: its moves never use u, and ours there are moves in E too.
+// Take the last three cells a, b, c of one of our runs, a being a cell the
+// opponent can never reach. Playing ab leaves c, which we can then never use:
+// by (a) that is no better than having c filled too; playing bc leaves a, which
+// the opponent can never use: by (b) that is no worse than having a filled too.
+// Both compare with the same position (a, b and c filled), so bc does at least
+// as well as ab. Mirrored, at the start of a run ending in such a cell c, ab does
+// at least as well as bc. A run of just three cells, safe at both ends, would drop
+// both of its moves: there only the first rule is used.
+template <class B>
+B DominatedMoves(B safe, B anchors, B starts, B ends) {
+    const B beforeEnd = anchors & Shr(anchors, 1) & Shr(ends, 2) & safe;
+    const B afterStart = anchors & Shl(anchors, 1) & Shl(starts, 1) & Shr(safe, 1) & ~Shl(beforeEnd, 1);
+    return beforeEnd | afterStart;
+}
+
 template <class B>
 struct State {
     B board[5] = {};  // empty cells, in the five words of Geometry
@@ -307,24 +358,8 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     const B anchors = Anchors(x, ox);
     if (anchors == 0 && myFree == 0) return false;
 
-    // Counting cut-offs. `opMax` bounds the moves the opponent can ever make (its
-    // largest set of disjoint dominoes; our moves only take cells away), and
-    // `mySafe` counts moves of ours on cells it can never reach, disjoint from each
-    // other, so we can make them whatever happens. Moving first, we survive the
-    // opponent's last possible move when mySafe > opMax; symmetrically the opponent,
-    // moving second, answers every move we can ever make when opSafe >= myMax.
-    const int myMax = Pairs(x, ox) + myFree;
-    const int opMax = Pairs(y, oy) + opFree;
-    const int mySafe = Pairs(safe[S], ox) + myFree;
-    if (mySafe > opMax) return true;
-    const int opSafe = Pairs(safe[O], oy) + opFree;
-    if (opSafe >= myMax) return false;
-    // The same with the moves each side wins in the race for contested dominoes
-    // and pockets (see CountClaims): we claim first, the opponent second.
-    const int myGain = mySafe + CountClaims(x, safe[S], ox).first;
-    if (myGain > opMax) return true;
-    const int opGain = opSafe + CountClaims(y, safe[O], oy).second;
-    if (opGain >= myMax) return false;
+    const int verdict = CountingVerdict(x, y, safe[S], safe[O], ox, oy, myFree, opFree);
+    if (verdict != 0) return verdict > 0;
 
     bool known = false;
     if (useTable && table_.Probe(key, known)) return known;
@@ -334,8 +369,10 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     // largest count and fewest from ours, and leave cells next to them that only we
     // can fill (a cell across the lines whose far neighbour is filled); moves on
     // cells the opponent cannot reach come late, and a free move last of all.
+    // Moves that another one does at least as well as are left out (see DominatedMoves).
     Move moves[kBits<B> + 1];
-    const int n = ScoreMoves<S>(x, y, anchors, moves);
+    const B kept = anchors & ~DominatedMoves(safe[S], anchors, RunStarts(x, ox), RunEnds(x, ox));
+    const int n = ScoreMoves<S>(x, y, kept, moves);
     int count = n;
     if (myFree > 0) moves[count++] = Move{0, -1};
     // Most nodes that win do so with their best move: the rest is sorted only

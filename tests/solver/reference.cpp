@@ -52,6 +52,7 @@ bool Reference::Wins(Position& p, bool horizontal) {
             break;
         }
     }
+    if (onSolved) onSolved(p, side, wins);
     known_.emplace(std::move(key), wins);
     return wins;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,10 @@ class Reference {
 public:
     bool ToMoveWins(const solver::Position& p, solver::Side toMove);
     std::vector<bool> MovesThatWin(const solver::Position& p, solver::Side mover);
+
+    // If set, told of every position the reference solves by search (not of those it
+    // remembers): the position, the side to move, and whether that side wins.
+    std::function<void(const solver::Position&, solver::Side, bool)> onSolved;
 
 private:
     bool Wins(solver::Position& p, bool horizontal);

@@ -1,0 +1,180 @@
+// The search's shortcuts checked one by one against the plain negamax, not only
+// through the answers of the whole search (where a wrong cut-off deep in the tree
+// can hide behind another move): every verdict the move counts give on a random
+// position, free moves included, and every move left out for another one that does
+// at least as well.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board_search.h"
+#include "reference.h"
+#include "solver.h"
+
+namespace {
+
+using solver::Position;
+using solver::Side;
+using solver::detail::Geometry;
+using solver::detail::State;
+
+#ifdef TILEBLOCK_SANITIZED
+constexpr int kScale = 1;
+#else
+constexpr int kScale = 4;
+#endif
+
+struct BoundCase {
+    const char* name;
+    int rows;
+    int cols;
+    int maxEmpty;
+    int count;  // positions, before scaling
+};
+
+std::string Describe(const Position& p) {
+    std::string s = std::to_string(p.rows) + "x" + std::to_string(p.cols) + "\n";
+    for (int r = 0; r < p.rows; ++r) {
+        for (int c = 0; c < p.cols; ++c) s += p.covered[r * p.cols + c] != 0 ? '#' : '.';
+        s += '\n';
+    }
+    return s;
+}
+
+std::vector<std::uint8_t> EmptyMask(const Position& p) {
+    std::vector<std::uint8_t> empty(p.covered.size());
+    for (std::size_t i = 0; i < empty.size(); ++i) empty[i] = p.covered[i] == 0 ? 1 : 0;
+    return empty;
+}
+
+// `p` with `reserve` free moves (> 0 horizontal, < 0 vertical) laid out as real
+// dominoes on three extra rows: a filled one, then lone pairs only their owner fits.
+Position WithFreeMoves(const Position& p, int reserve) {
+    Position out{p.rows + 3, p.cols, p.covered};
+    out.covered.resize(static_cast<std::size_t>(out.rows) * out.cols, 1);
+    for (int k = 0; k < (reserve < 0 ? -reserve : reserve); ++k) {
+        const int c = 3 * k;
+        if (reserve > 0) {
+            out.covered[(p.rows + 1) * p.cols + c] = 0;
+            out.covered[(p.rows + 1) * p.cols + c + 1] = 0;
+        } else {
+            out.covered[(p.rows + 1) * p.cols + c] = 0;
+            out.covered[(p.rows + 2) * p.cols + c] = 0;
+        }
+    }
+    return out;
+}
+
+class CountingVerdict : public ::testing::TestWithParam<BoundCase> {};
+
+// Whenever the counts name a winner, it is the true one: on random positions, free
+// moves included, and on every position the reference solves on the way, which are
+// the small ones the search mostly meets.
+TEST_P(CountingVerdict, AgreesWithTheReference) {
+    const BoundCase c = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(c.rows * 131 + c.cols * 7 + c.maxEmpty));
+    const Geometry<std::uint64_t> g(c.rows, c.cols);
+    int spoken = 0;
+    int checked = 0;
+    solver_test::Reference ref;
+    ref.onSolved = [&](const Position& full, Side side, bool wins) {
+        // The board, and the free moves still on the rows below it.
+        Position p{c.rows, c.cols, std::vector<std::uint8_t>(full.covered.begin(),
+                                                             full.covered.begin() + c.rows * c.cols)};
+        int reserve = 0;
+        for (int col = 0; col + 1 < c.cols; col += 3) {
+            const int below = (c.rows + 1) * c.cols + col;
+            if (full.covered[below] == 0 && full.covered[below + 1] == 0) ++reserve;
+            if (full.covered[below] == 0 && full.covered[below + c.cols] == 0) --reserve;
+        }
+        const int s = side == Side::Horizontal ? 0 : 1;
+        const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), reserve);
+        const auto& ox = g.view[s];
+        const auto& oy = g.view[1 - s];
+        const std::uint64_t x = st.board[s];
+        const std::uint64_t y = st.board[1 - s];
+        const int mine = s == 0 ? reserve : -reserve;
+        const int verdict =
+            solver::detail::CountingVerdict(x, y, solver::detail::SafeCells(x, ox), solver::detail::SafeCells(y, oy),
+                                            ox, oy, std::max(mine, 0), std::max(-mine, 0));
+        ++checked;
+        if (verdict == 0) return;
+        ++spoken;
+        EXPECT_EQ(verdict > 0, wins) << Describe(full) << (s == 0 ? "horizontal" : "vertical") << " to move";
+    };
+    for (int k = 0; k < c.count * kScale && !HasFailure(); ++k) {
+        const Position p = k % 3 == 2 ? solver_test::RandomPatchPosition(c.rows, c.cols, c.maxEmpty, rng)
+                                      : solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng);
+        // Free moves for either side, as many as fit beside the board.
+        const int most = std::min(2, c.cols / 3);
+        const int reserve = static_cast<int>(rng() % (2 * most + 1)) - most;
+        const Position full = WithFreeMoves(p, reserve);
+        for (const Side side : {Side::Horizontal, Side::Vertical}) ref.ToMoveWins(full, side);
+    }
+    // The counts must decide a fair share, or this checks little.
+    EXPECT_GT(spoken * 5, checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
+                         ::testing::Values(BoundCase{"b4x6", 4, 6, 18, 100}, BoundCase{"b5x6", 5, 6, 20, 100},
+                                           BoundCase{"b6x6", 6, 6, 22, 100}, BoundCase{"b6x8", 6, 8, 22, 100},
+                                           BoundCase{"b7x7", 7, 7, 22, 100}, BoundCase{"b8x8", 8, 8, 22, 100},
+                                           BoundCase{"b3x12", 3, 12, 20, 60}, BoundCase{"b12x3", 12, 3, 20, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DominatedMoves : public ::testing::TestWithParam<BoundCase> {};
+
+// A move left out wins only if its neighbour in the same run, which is kept, wins too.
+TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
+    const BoundCase c = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(c.rows * 17 + c.cols * 5 + c.maxEmpty));
+    solver_test::Reference ref;
+    const Geometry<std::uint64_t> g(c.rows, c.cols);
+    int leftOut = 0;
+    for (int k = 0; k < c.count * kScale; ++k) {
+        const Position p = solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng);
+        const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
+        SCOPED_TRACE(Describe(p));
+        for (const int s : {0, 1}) {
+            const Side side = s == 0 ? Side::Horizontal : Side::Vertical;
+            const auto& ox = g.view[s];
+            const std::uint64_t x = st.board[s];
+            const std::uint64_t anchors = solver::detail::Anchors(x, ox);
+            const std::uint64_t dominated = solver::detail::DominatedMoves(
+                solver::detail::SafeCells(x, ox), anchors, solver::detail::RunStarts(x, ox),
+                solver::detail::RunEnds(x, ox));
+            if (dominated == 0) continue;
+            const std::vector<int> legal = solver_test::LegalMoves(p, side);
+            const std::vector<bool> wins = ref.MovesThatWin(p, side);
+            auto winsAt = [&](int bit) {
+                const int cell = g.real[s][bit];
+                for (std::size_t i = 0; i < legal.size(); ++i) {
+                    if (legal[i] == cell) return static_cast<bool>(wins[i]);
+                }
+                ADD_FAILURE() << "no legal move at view bit " << bit;
+                return false;
+            };
+            for (int a = 0; a < 64; ++a) {
+                if (!solver::detail::Has(dominated, a)) continue;
+                ++leftOut;
+                SCOPED_TRACE(testing::Message() << (s == 0 ? "horizontal" : "vertical") << " move at view bit " << a);
+                if (!winsAt(a)) continue;
+                const bool keptWins = (solver::detail::Has(anchors & ~dominated, a + 1) && winsAt(a + 1)) ||
+                                      (a > 0 && solver::detail::Has(anchors & ~dominated, a - 1) && winsAt(a - 1));
+                EXPECT_TRUE(keptWins);
+            }
+        }
+    }
+    EXPECT_GT(leftOut, c.count * kScale / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DominatedMoves,
+                         ::testing::Values(BoundCase{"b5x5", 5, 5, 18, 150}, BoundCase{"b6x7", 6, 7, 20, 150},
+                                           BoundCase{"b8x8", 8, 8, 20, 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
