@@ -231,11 +231,17 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
 //    filled. Playing its upper pair makes the lower pair safe (2 moves for us) and
 //    leaves the other side no domino in its two columns, each of which held exactly
 //    one (2 fewer): worth 4. The other side can enter it only from inside.
+//  - a half pocket: a 2 x 2 square of contested cells closed on one side only
+//    (below, say). Playing the pair on the open side makes the other pair safe:
+//    2 moves for us, plus what those two cells take from the other side's count,
+//    as for a contested domino. The other side spoils it with a domino through
+//    the open pair, which may reach one cell beyond: no other claim uses those.
 //  - a contested domino: one of ours on cells the other side can reach, worth 1
 //    plus one for each of its cells whose filling alone takes a domino from the
 //    other side's count (see CountClaims). Chosen so that no domino of the other
 //    side touches two of them: the lines of one parity first, then those of the
-//    other away from the cells chosen above and below.
+//    other away from the cells chosen above and below, each way of filling runs
+//    (from their first cell or from their last) tried.
 // The other side's final dominoes avoid every cell we claimed before it got there,
 // so its total is at most its largest count less what our claims took; ours is our
 // safe moves plus what our claims gave. Claiming the best one left at each turn
@@ -244,6 +250,8 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
 // Options (see CountClaims) come on top of that, one move each whoever starts: a
 // move of the other side that hits one is answered at once by playing its other
 // end, which leaves the race for claims as it was, since that move spoilt no claim.
+// An option whose two ends both take a domino from the other side's count is
+// worth one more: whichever end we fill takes it.
 struct Claims {
     int first = 0;   // worth when we claim first
     int second = 0;  // worth when the other side spoils first
@@ -257,13 +265,30 @@ inline B RunLeftCells(B x, const Orient<B>& o) {
     return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
 }
 
+// PairedWithLeft with each run filled from its right end instead: a run of odd
+// length leaves its first cell out rather than its last.
+template <class B>
+inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
+    if (x == 0) return {};
+    const B starts = x & ~(Shl(x, 1) & o.notFirst);
+    const B ends = x & ~(Shr(x, 1) & o.notLast);
+    const B evenIndex = RunLeftCells(x, o);
+    // The runs of odd length, spread from their last cells back to their first ones.
+    B odd = ends & evenIndex;
+    B pass = x & o.notLast;
+    for (int s = 1; s < o.cols; s <<= 1) {
+        odd |= pass & Shr(odd, s);
+        pass &= Shr(pass, s);
+    }
+    return {x & ~(starts & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
+}
+
 template <class B>
 inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
     const int c = o.cols;
     const B dominoes = x & Shr(x, 1) & o.notLast;
     const B squares = dominoes & Shr(dominoes, c);
     const B openAbove = Shl(x, c);
-    const B openBelow = Shr(x, c);
     const B openBelow2 = Shr(x, 2 * c);
     const B pockets = squares & ~(openAbove | Shr(openAbove, 1) | openBelow2 | Shr(openBelow2, 1));
     // Pockets overlap only side by side in the same two lines: a run of L of them
@@ -300,46 +325,87 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
         options1 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 1)));
         options3 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 3)));
     }
-    const int options = Popcount(options1) + Popcount(options3);
+    // Cells whose filling takes a domino from the other side's largest count by
+    // itself, in a way that adds up: the cells at an odd distance from the start of
+    // their run across the lines, and the last but one of a run of even length.
+    // Filling t cells at odd distances of a run of L leaves t + 1 pieces of which
+    // the first t have odd length: floor(L / 2) - t dominoes. Adding the last but
+    // one of an even run (its neighbours then not filled) leaves the piece before it
+    // even and adds a lone last cell: one fewer again.
+    // Chosen cells are never neighbours across the lines (see below), and filling
+    // more cells of a run never gives the other side more dominoes there, so over
+    // all the cells we claim these losses add up.
+    B oddCells = 0;
+    for (B at = x & ~openAbove; at != 0;) {
+        at = x & Shl(at, c);
+        oddCells |= at;
+        at = x & Shl(at, c);
+    }
+    const B costly = oddCells | (x & ~oddCells & Shr(oddCells, c) & ~openBelow2);
+    const int options = Popcount(options1) + Popcount(options3) +
+                        Popcount(options1 & Shl(costly, 1) & Shr(costly, 1)) +
+                        Popcount(options3 & Shl(costly, 1) & Shr(costly, 3));
     const B optionEnds = Shr(options1, 1) | Shl(options1, 1) | Shr(options3, 1) | Shl(options3, 3);
     const B optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
     contested &= ~optionEnds & ~Shl(optionEnds, c) & ~Shr(optionEnds, c);
+    // Half pockets, closed below (marked by their upper left cell) and then closed
+    // above (marked by their lower left cell), among the contested cells left. The
+    // cells beyond the open pair must be filled or contested; they leave the race
+    // with the square, so that no domino that spoils a half pocket touches another
+    // claim. Those of one kind in the same two lines overlap only side by side and
+    // every other one is taken; two of different kinds cannot overlap, and one that
+    // reaches the other's cells was taken out with it.
+    const B notContested = x & ~contested;
+    B pairs = contested & Shr(contested, 1) & o.notLast;
+    const B closedBelow = RunLeftCells(pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) &
+                                           ~Shl(notContested, c) & ~Shl(notContested, c - 1),
+                                       o);
+    B taken = closedBelow | Shl(closedBelow, 1);
+    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+    pairs = contested & Shr(contested, 1) & o.notLast;
+    const B closedAbove = RunLeftCells(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
+                                           ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
+                                       o);
+    taken = closedAbove | Shl(closedAbove, 1);
+    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+    const B halves = closedBelow | closedAbove;  // left cells of the pairs we play
+    const int halves4 = Popcount(halves & costly & Shr(costly, 1));
+    const int halves3 = Popcount(halves & (costly ^ Shr(costly, 1)));
+    const int halves2 = Popcount(halves) - halves4 - halves3;
     // The spare cell of a safe run of odd length can pair with a contested neighbour:
     // the other side can spoil that domino only through the neighbour. That is the
-    // last cell for the right neighbour, and for the left one a lone cell or the
-    // first of three (whose last cell is then not paired on the right).
+    // last cell for the right neighbour, and for the left one a lone cell not paired
+    // on the right or the first of three whose last cell is not (the safe move then
+    // moves over to the last two).
     const B spareRight = leftOver & ~optionCells & (Shr(contested, 1) & o.notLast);
-    const B spareLeft = (lone | three) & ~optionCells & (Shl(contested, 1) & o.notFirst) &
-                        ~Shr(spareRight, 2) & ~spareRight;
+    const B spareLeft = ((lone & ~spareRight) | (three & ~Shr(spareRight, 2))) & ~optionCells &
+                        (Shl(contested, 1) & o.notFirst);
     contested |= spareRight | spareLeft;
-    // Cells whose filling takes a domino from the other side's largest count by
-    // itself: the second cell of each run across the lines (a run of L cells keeps
-    // floor(L / 2) - 1 dominoes without it), the first cell of a run of two and the
-    // third of a run of four. A run holds at most one such cell that is chosen (those
-    // of one run are neighbours across the lines, which chosen cells never are), and
-    // filling more cells of a run never gives the other side more dominoes there, so
-    // these gains add up.
-    const B shortRun = x & ((openAbove & ~Shl(x, 2 * c)) | (~openAbove & openBelow & ~openBelow2) |
-                            (openAbove & Shl(x, 2 * c) & ~Shl(x, 3 * c) & openBelow & ~openBelow2));
     Claims claims;
     claims.first = claims.second = options;
-    // Either parity of lines may go first; each choice is a valid set of claims.
-    for (int first = 0; first < 2; ++first) {
-        const B lines = first == 0 ? o.evenRows : o.oddRows;
-        const Paired<B> one = PairedWithLeft(contested & lines, o);
-        const Paired<B> two = PairedWithLeft(contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c), o);
+    // Either parity of lines may go first, and runs may be filled from either end;
+    // each choice is a valid set of claims.
+    for (int first = 0; first < 4; ++first) {
+        const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
+        const Paired<B> one = first < 2 ? PairedWithLeft(contested & lines, o) : PairedFromEnd(contested & lines, o);
+        const B rest = contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
+        const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
         const B chosen = one.cells | two.cells;
         const B left = one.left | two.left;
-        const B hits = shortRun & chosen;
+        const B hits = costly & chosen;
         const int n3 = Popcount(left & hits & Shr(hits, 1));
         const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
         const int n1 = Popcount(left) - n3 - n2;
-        // Ranked by worth, P_k claims (k = 1..4) are worth at least 5 - k. The first
+        // Ranked by worth, P_k claims (k = 1..4) are worth at least 5 - k (pockets and
+        // half pockets 2 to 4, contested dominoes 1 to 3). The first
         // claimer takes ranks 0, 2, 4..., so each claim worth at least w it takes adds
         // one to each of the w counts of claims worth at least w, w - 1, ..., 1: its
         // total is the sum of ceil(P_k / 2), the second claimer's of floor(P_k / 2).
-        const unsigned prefix[4] = {static_cast<unsigned>(p), static_cast<unsigned>(p + n3),
-                                    static_cast<unsigned>(p + n3 + n2), static_cast<unsigned>(p + n3 + n2 + n1)};
+        const int worth4 = p + halves4;
+        const int worth3 = worth4 + halves3 + n3;
+        const int worth2 = worth3 + halves2 + n2;
+        const unsigned prefix[4] = {static_cast<unsigned>(worth4), static_cast<unsigned>(worth3),
+                                    static_cast<unsigned>(worth2), static_cast<unsigned>(worth2 + n1)};
         int gainFirst = 0, gainSecond = 0;
         for (const unsigned pk : prefix) {
             gainFirst += static_cast<int>((pk + 1) / 2);

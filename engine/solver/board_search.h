@@ -119,11 +119,41 @@ int CountingVerdict(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orien
 // as well as ab. Mirrored, at the start of a run ending in such a cell c, ab does
 // at least as well as bc. A run of just three cells, safe at both ends, would drop
 // both of its moves: there only the first rule is used.
+// Free moves give a second yardstick (E + 1 is E with one more free move for us):
+//  (c) if both cells of our domino d are safe, E is at least as good as (E - d) + 1:
+//      in E we follow a strategy of (E - d) + 1 and play d for its free move; the
+//      opponent never covers d, and the strategy never uses its cells;
+//  (d) for a move m at the end of a run (see AsGoodAsFreeMove), (E - m) + 1 is at
+//      least as good as E: following a strategy of E, the one domino of ours that
+//      covers a cell of m there (they all share a cell) is replaced by the free
+//      move, and the cell it also covers is safe, so the opponent never misses it.
+// So a safe domino d does no better than a free move ((E - d) is at most E - 1),
+// which does no better than such a move m (E - m is at least E - 1): with a free
+// move, every safe domino is left out; with such a move m, the free move and every
+// safe domino but (if m is one) m.
 template <class B>
-B DominatedMoves(B safe, B anchors, B starts, B ends) {
+B DominatedMoves(B safe, B anchors, B starts, B ends, bool freeMove = false);
+
+// Our moves (among `anchors`) that are at least as good as using a free move: the
+// last two cells of a run whose cell before is safe or not there, and the mirror
+// image. Our dominoes that cover a cell of such a move all share its inner cell.
+template <class B>
+B AsGoodAsFreeMove(B safe, B anchors, B starts, B ends) {
+    return anchors & ((Shr(ends, 1) & (starts | Shl(safe, 1))) | (starts & (Shr(ends, 1) | Shr(safe, 2))));
+}
+
+template <class B>
+B DominatedMoves(B safe, B anchors, B starts, B ends, bool freeMove) {
     const B beforeEnd = anchors & Shr(anchors, 1) & Shr(ends, 2) & safe;
     const B afterStart = anchors & Shl(anchors, 1) & Shl(starts, 1) & Shr(safe, 1) & ~Shl(beforeEnd, 1);
-    return beforeEnd | afterStart;
+    const B dominated = beforeEnd | afterStart;
+    const B safeDominoes = anchors & safe & Shr(safe, 1) & ~dominated;
+    if (safeDominoes == 0) return dominated;
+    // The move kept in their place is one the first rules keep, so that no chain of
+    // moves left out for one another comes back to where it started.
+    const B stand = AsGoodAsFreeMove(safe, anchors & ~dominated, starts, ends);
+    if (stand == 0) return freeMove ? dominated | safeDominoes : dominated;
+    return dominated | (safeDominoes & ~(stand & (0 - stand)));
 }
 
 template <class B>
@@ -369,12 +399,15 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     // largest count and fewest from ours, and leave cells next to them that only we
     // can fill (a cell across the lines whose far neighbour is filled); moves on
     // cells the opponent cannot reach come late, and a free move last of all.
-    // Moves that another one does at least as well as are left out (see DominatedMoves).
+    // Moves that another one does at least as well as are left out, and so is the
+    // free move when a move on the board does as well (see DominatedMoves).
     Move moves[kBits<B> + 1];
-    const B kept = anchors & ~DominatedMoves(safe[S], anchors, RunStarts(x, ox), RunEnds(x, ox));
+    const B kept = anchors & ~DominatedMoves(safe[S], anchors, RunStarts(x, ox), RunEnds(x, ox), myFree > 0);
     const int n = ScoreMoves<S>(x, y, kept, moves);
     int count = n;
-    if (myFree > 0) moves[count++] = Move{0, -1};
+    if (myFree > 0 && AsGoodAsFreeMove(safe[S], kept, RunStarts(x, ox), RunEnds(x, ox)) == 0) {
+        moves[count++] = Move{0, -1};
+    }
     // Most nodes that win do so with their best move: the rest is sorted only
     // when that one fails.
     BringBestToFront(moves, n);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -69,6 +70,24 @@ Position WithFreeMoves(const Position& p, int reserve) {
     return out;
 }
 
+// The board of a position made by WithFreeMoves, and the free moves still left
+// on the rows below it.
+struct BoardAndReserve {
+    Position board;
+    int reserve = 0;
+};
+BoardAndReserve SplitFreeMoves(const Position& full, int rows, int cols) {
+    BoardAndReserve out{Position{rows, cols, std::vector<std::uint8_t>(full.covered.begin(),
+                                                                      full.covered.begin() + rows * cols)},
+                        0};
+    for (int col = 0; col + 1 < cols; col += 3) {
+        const int below = (rows + 1) * cols + col;
+        if (full.covered[below] == 0 && full.covered[below + 1] == 0) ++out.reserve;
+        if (full.covered[below] == 0 && full.covered[below + cols] == 0) --out.reserve;
+    }
+    return out;
+}
+
 class CountingVerdict : public ::testing::TestWithParam<BoundCase> {};
 
 // Whenever the counts name a winner, it is the true one: on random positions, free
@@ -82,15 +101,7 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
     int checked = 0;
     solver_test::Reference ref;
     ref.onSolved = [&](const Position& full, Side side, bool wins) {
-        // The board, and the free moves still on the rows below it.
-        Position p{c.rows, c.cols, std::vector<std::uint8_t>(full.covered.begin(),
-                                                             full.covered.begin() + c.rows * c.cols)};
-        int reserve = 0;
-        for (int col = 0; col + 1 < c.cols; col += 3) {
-            const int below = (c.rows + 1) * c.cols + col;
-            if (full.covered[below] == 0 && full.covered[below + 1] == 0) ++reserve;
-            if (full.covered[below] == 0 && full.covered[below + c.cols] == 0) --reserve;
-        }
+        const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
         const int s = side == Side::Horizontal ? 0 : 1;
         const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), reserve);
         const auto& ox = g.view[s];
@@ -128,48 +139,75 @@ INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
 
 class DominatedMoves : public ::testing::TestWithParam<BoundCase> {};
 
-// A move left out wins only if its neighbour in the same run, which is kept, wins too.
+// On every position the reference solves, free moves included: a move left out wins
+// only if the move it was left out for wins too (its neighbour in the same run, or
+// for a safe domino the move kept in its place, else the free move); a safe domino
+// never does better than a free move, nor a free move than a move at the end of a
+// run that stands in for it, left out or not.
 TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
     const BoundCase c = GetParam();
     std::mt19937 rng(static_cast<unsigned>(c.rows * 17 + c.cols * 5 + c.maxEmpty));
-    solver_test::Reference ref;
     const Geometry<std::uint64_t> g(c.rows, c.cols);
+    solver_test::Reference ref;
+    solver_test::Reference judge;
     int leftOut = 0;
-    for (int k = 0; k < c.count * kScale; ++k) {
-        const Position p = solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng);
-        const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
-        SCOPED_TRACE(Describe(p));
-        for (const int s : {0, 1}) {
-            const Side side = s == 0 ? Side::Horizontal : Side::Vertical;
-            const auto& ox = g.view[s];
-            const std::uint64_t x = st.board[s];
-            const std::uint64_t anchors = solver::detail::Anchors(x, ox);
-            const std::uint64_t dominated = solver::detail::DominatedMoves(
-                solver::detail::SafeCells(x, ox), anchors, solver::detail::RunStarts(x, ox),
-                solver::detail::RunEnds(x, ox));
-            if (dominated == 0) continue;
-            const std::vector<int> legal = solver_test::LegalMoves(p, side);
-            const std::vector<bool> wins = ref.MovesThatWin(p, side);
-            auto winsAt = [&](int bit) {
-                const int cell = g.real[s][bit];
-                for (std::size_t i = 0; i < legal.size(); ++i) {
-                    if (legal[i] == cell) return static_cast<bool>(wins[i]);
-                }
-                ADD_FAILURE() << "no legal move at view bit " << bit;
-                return false;
-            };
-            for (int a = 0; a < 64; ++a) {
-                if (!solver::detail::Has(dominated, a)) continue;
-                ++leftOut;
-                SCOPED_TRACE(testing::Message() << (s == 0 ? "horizontal" : "vertical") << " move at view bit " << a);
-                if (!winsAt(a)) continue;
-                const bool keptWins = (solver::detail::Has(anchors & ~dominated, a + 1) && winsAt(a + 1)) ||
-                                      (a > 0 && solver::detail::Has(anchors & ~dominated, a - 1) && winsAt(a - 1));
-                EXPECT_TRUE(keptWins);
+    int freeLeftOut = 0;
+    ref.onSolved = [&](const Position& full, Side side, bool) {
+        const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
+        const int s = side == Side::Horizontal ? 0 : 1;
+        const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), reserve);
+        const auto& ox = g.view[s];
+        const std::uint64_t x = st.board[s];
+        const bool hasFree = (s == 0 ? reserve : -reserve) > 0;
+        const std::uint64_t anchors = solver::detail::Anchors(x, ox);
+        const std::uint64_t safe = solver::detail::SafeCells(x, ox);
+        const std::uint64_t starts = solver::detail::RunStarts(x, ox);
+        const std::uint64_t ends = solver::detail::RunEnds(x, ox);
+        const std::uint64_t dominated = solver::detail::DominatedMoves(safe, anchors, starts, ends, hasFree);
+        const std::uint64_t kept = anchors & ~dominated;
+        const std::uint64_t standIns = solver::detail::AsGoodAsFreeMove(safe, kept, starts, ends);
+        const std::uint64_t safeDominoes = anchors & safe & (safe >> 1);
+        const bool freeKept = hasFree && standIns == 0;
+        if (dominated == 0 && (safeDominoes == 0 || !hasFree) && (standIns == 0 || !hasFree)) return;
+        const std::vector<int> legal = solver_test::LegalMoves(full, side);
+        const std::vector<bool> wins = judge.MovesThatWin(full, side);
+        bool freeWins = false;
+        std::vector<bool> winsAt(64, false);
+        for (std::size_t i = 0; i < legal.size(); ++i) {
+            if (legal[i] >= c.rows * c.cols) freeWins = freeWins || wins[i];
+            else winsAt[s == 0 ? legal[i] : g.across[0][legal[i]]] = wins[i];
+        }
+        SCOPED_TRACE(Describe(full) + (s == 0 ? "horizontal" : "vertical") + " to move");
+        auto keptWins = [&](int bit) { return bit >= 0 && bit < 64 && solver::detail::Has(kept, bit) && winsAt[bit]; };
+        for (int a = 0; a < 64; ++a) {
+            if (!solver::detail::Has(anchors, a)) continue;
+            const bool isSafe = solver::detail::Has(safeDominoes, a);
+            if (isSafe && winsAt[a] && hasFree) {
+                EXPECT_TRUE(freeWins) << "safe domino at view bit " << a;
+            }
+            if (!solver::detail::Has(dominated, a)) continue;
+            ++leftOut;
+            if (!winsAt[a]) continue;
+            const std::uint64_t first = standIns & (0 - standIns);
+            const bool forStandIn = isSafe && (standIns != 0 ? winsAt[std::countr_zero(first)] : freeKept && freeWins);
+            EXPECT_TRUE(keptWins(a + 1) || keptWins(a - 1) || forStandIn) << "move left out at view bit " << a;
+        }
+        if (hasFree && freeWins) {
+            for (std::uint64_t m = standIns; m != 0; m &= m - 1) {
+                EXPECT_TRUE(winsAt[std::countr_zero(m)]) << "stand-in at view bit " << std::countr_zero(m);
             }
         }
+        if (hasFree && !freeKept) ++freeLeftOut;
+    };
+    for (int k = 0; k < c.count * kScale && !HasFailure(); ++k) {
+        const Position p = solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng);
+        const int most = std::min(2, c.cols / 3);
+        const int reserve = static_cast<int>(rng() % (2 * most + 1)) - most;
+        const Position full = WithFreeMoves(p, reserve);
+        for (const Side side : {Side::Horizontal, Side::Vertical}) ref.ToMoveWins(full, side);
     }
-    EXPECT_GT(leftOut, c.count * kScale / 4);
+    EXPECT_GT(leftOut, c.count * kScale);
+    EXPECT_GT(freeLeftOut, c.count * kScale / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, DominatedMoves,
