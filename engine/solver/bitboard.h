@@ -283,8 +283,37 @@ inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
     return {x & ~(starts & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
 }
 
+// Cells of `x` whose filling takes a domino from the largest count of the player
+// who plays across the lines of `o` (Pairs in its view) by itself, in a way that
+// adds up over cells no two of which are neighbours across the lines: those at an
+// odd distance from the start of their run across the lines, and the last but one
+// of a run of even length. Filling t cells at odd distances of a run of L leaves
+// t + 1 pieces of which the first t have odd length: floor(L / 2) - t dominoes.
+// Adding the last but one of an even run (its neighbours then not filled) leaves
+// the piece before it even and adds a lone last cell: one fewer again. Filling
+// more cells of a run never gives the other side more dominoes there.
+// `fromEnd` reads every run from its last cell instead (the mirror image, just as
+// sound): odd distances from the end, and the second cell of an even run.
 template <class B>
-inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
+inline B CostlyCells(B x, const Orient<B>& o, bool fromEnd) {
+    const int c = o.cols;
+    const B hasBefore = fromEnd ? Shr(x, c) : Shl(x, c);  // the cell before, in reading order, is empty
+    B odd = 0;
+    for (B at = x & ~hasBefore; at != 0;) {
+        at = x & (fromEnd ? Shr(at, c) : Shl(at, c));
+        odd |= at;
+        at = x & (fromEnd ? Shr(at, c) : Shl(at, c));
+    }
+    // The cell after it (in reading order) is at an odd distance and ends the run.
+    const B nextOdd = fromEnd ? Shl(odd, c) : Shr(odd, c);
+    const B twoOn = fromEnd ? Shl(x, 2 * c) : Shr(x, 2 * c);
+    return odd | (x & ~odd & nextOdd & ~twoOn);
+}
+
+// The race for claims of CountClaims, with the options found or with none (the
+// lone and three-cell safe runs then count as spare cells only).
+template <class B>
+inline Claims ClaimsRace(B x, B safe, const Orient<B>& o, bool withOptions, int enoughFirst, int enoughSecond) {
     const int c = o.cols;
     const B dominoes = x & Shr(x, 1) & o.notLast;
     const B squares = dominoes & Shr(dominoes, c);
@@ -312,8 +341,8 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
     // these and a claim: an option whose first end is another one's last keeps only
     // the first, those on odd lines give way to those on even lines with an end
     // above or below one of theirs, and no claim uses a cell above or below an end.
-    B options1 = lone & openLeft & openAfter1;
-    B options3 = three & openLeft & openAfter3;
+    B options1 = withOptions ? lone & openLeft & openAfter1 : B{0};
+    B options3 = withOptions ? three & openLeft & openAfter3 : B{0};
     const B lastEnds = Shl(options1, 1) | Shl(options3, 3);
     options1 &= ~Shl(lastEnds, 1);
     options3 &= ~Shl(lastEnds, 1);
@@ -325,26 +354,18 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
         options1 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 1)));
         options3 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 3)));
     }
-    // Cells whose filling takes a domino from the other side's largest count by
-    // itself, in a way that adds up: the cells at an odd distance from the start of
-    // their run across the lines, and the last but one of a run of even length.
-    // Filling t cells at odd distances of a run of L leaves t + 1 pieces of which
-    // the first t have odd length: floor(L / 2) - t dominoes. Adding the last but
-    // one of an even run (its neighbours then not filled) leaves the piece before it
-    // even and adds a lone last cell: one fewer again.
-    // Chosen cells are never neighbours across the lines (see below), and filling
-    // more cells of a run never gives the other side more dominoes there, so over
-    // all the cells we claim these losses add up.
-    B oddCells = 0;
-    for (B at = x & ~openAbove; at != 0;) {
-        at = x & Shl(at, c);
-        oddCells |= at;
-        at = x & Shl(at, c);
+    // Cells whose filling takes a domino from the other side's count (see
+    // CostlyCells); claimed cells are never neighbours across the lines (see below),
+    // so over all of them these losses add up. The other side's runs may be read
+    // from either end: the two sets differ only on runs of even length, where they
+    // fall on different cells, so both are tried, each a valid count on its own.
+    const B costlyBoth[2] = {CostlyCells(x, o, false), CostlyCells(x, o, true)};
+    int options[2];
+    for (int d = 0; d < 2; ++d) {
+        const B costly = costlyBoth[d];
+        options[d] = Popcount(options1) + Popcount(options3) + Popcount(options1 & Shl(costly, 1) & Shr(costly, 1)) +
+                     Popcount(options3 & Shl(costly, 1) & Shr(costly, 3));
     }
-    const B costly = oddCells | (x & ~oddCells & Shr(oddCells, c) & ~openBelow2);
-    const int options = Popcount(options1) + Popcount(options3) +
-                        Popcount(options1 & Shl(costly, 1) & Shr(costly, 1)) +
-                        Popcount(options3 & Shl(costly, 1) & Shr(costly, 3));
     const B optionEnds = Shr(options1, 1) | Shl(options1, 1) | Shr(options3, 1) | Shl(options3, 3);
     const B optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
     contested &= ~optionEnds & ~Shl(optionEnds, c) & ~Shr(optionEnds, c);
@@ -369,9 +390,13 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
     taken = closedAbove | Shl(closedAbove, 1);
     contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
     const B halves = closedBelow | closedAbove;  // left cells of the pairs we play
-    const int halves4 = Popcount(halves & costly & Shr(costly, 1));
-    const int halves3 = Popcount(halves & (costly ^ Shr(costly, 1)));
-    const int halves2 = Popcount(halves) - halves4 - halves3;
+    int halves4[2], halves3[2], halves2[2];
+    for (int d = 0; d < 2; ++d) {
+        const B costly = costlyBoth[d];
+        halves4[d] = Popcount(halves & costly & Shr(costly, 1));
+        halves3[d] = Popcount(halves & (costly ^ Shr(costly, 1)));
+        halves2[d] = Popcount(halves) - halves4[d] - halves3[d];
+    }
     // The spare cell of a safe run of odd length can pair with a contested neighbour:
     // the other side can spoil that domino only through the neighbour. That is the
     // last cell for the right neighbour, and for the left one a lone cell not paired
@@ -382,7 +407,7 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
                         (Shl(contested, 1) & o.notFirst);
     contested |= spareRight | spareLeft;
     Claims claims;
-    claims.first = claims.second = options;
+    claims.first = claims.second = Popcount(options1) + Popcount(options3);
     // Either parity of lines may go first, and runs may be filled from either end;
     // each choice is a valid set of claims.
     for (int first = 0; first < 4; ++first) {
@@ -392,28 +417,47 @@ inline Claims CountClaims(B x, B safe, const Orient<B>& o) {
         const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
         const B chosen = one.cells | two.cells;
         const B left = one.left | two.left;
-        const B hits = costly & chosen;
-        const int n3 = Popcount(left & hits & Shr(hits, 1));
-        const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
-        const int n1 = Popcount(left) - n3 - n2;
-        // Ranked by worth, P_k claims (k = 1..4) are worth at least 5 - k (pockets and
-        // half pockets 2 to 4, contested dominoes 1 to 3). The first
-        // claimer takes ranks 0, 2, 4..., so each claim worth at least w it takes adds
-        // one to each of the w counts of claims worth at least w, w - 1, ..., 1: its
-        // total is the sum of ceil(P_k / 2), the second claimer's of floor(P_k / 2).
-        const int worth4 = p + halves4;
-        const int worth3 = worth4 + halves3 + n3;
-        const int worth2 = worth3 + halves2 + n2;
-        const unsigned prefix[4] = {static_cast<unsigned>(worth4), static_cast<unsigned>(worth3),
-                                    static_cast<unsigned>(worth2), static_cast<unsigned>(worth2 + n1)};
-        int gainFirst = 0, gainSecond = 0;
-        for (const unsigned pk : prefix) {
-            gainFirst += static_cast<int>((pk + 1) / 2);
-            gainSecond += static_cast<int>(pk / 2);
+        for (int d = 0; d < 2; ++d) {
+            const B hits = costlyBoth[d] & chosen;
+            const int n3 = Popcount(left & hits & Shr(hits, 1));
+            const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
+            const int n1 = Popcount(left) - n3 - n2;
+            // Ranked by worth, P_k claims (k = 1..4) are worth at least 5 - k (pockets and
+            // half pockets 2 to 4, contested dominoes 1 to 3). The first
+            // claimer takes ranks 0, 2, 4..., so each claim worth at least w it takes adds
+            // one to each of the w counts of claims worth at least w, w - 1, ..., 1: its
+            // total is the sum of ceil(P_k / 2), the second claimer's of floor(P_k / 2).
+            const int worth4 = p + halves4[d];
+            const int worth3 = worth4 + halves3[d] + n3;
+            const int worth2 = worth3 + halves2[d] + n2;
+            const unsigned prefix[4] = {static_cast<unsigned>(worth4), static_cast<unsigned>(worth3),
+                                        static_cast<unsigned>(worth2), static_cast<unsigned>(worth2 + n1)};
+            int gainFirst = 0, gainSecond = 0;
+            for (const unsigned pk : prefix) {
+                gainFirst += static_cast<int>((pk + 1) / 2);
+                gainSecond += static_cast<int>(pk / 2);
+            }
+            claims.first = std::max(claims.first, options[d] + gainFirst);
+            claims.second = std::max(claims.second, options[d] + gainSecond);
+            if (claims.first >= enoughFirst || claims.second >= enoughSecond) return claims;
         }
-        claims.first = std::max(claims.first, options + gainFirst);
-        claims.second = std::max(claims.second, options + gainSecond);
     }
     return claims;
+}
+
+// Every choice tried gives a valid count, so the search stops as soon as one
+// reaches `enoughFirst` (for `first`) or `enoughSecond` (for `second`): the caller
+// needs no more, and the other count may then fall short of its best.
+// Options are one such choice: each keeps every claim off the cells above and
+// below its ends, which often costs more than the option brings, and the race
+// holds just as well with none of them (no move of the other side then has an
+// option to hit). The count without options is the larger more often, so it goes
+// first.
+template <class B>
+inline Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst = 1 << 20, int enoughSecond = 1 << 20) {
+    const Claims without = ClaimsRace(x, safe, o, false, enoughFirst, enoughSecond);
+    if (without.first >= enoughFirst || without.second >= enoughSecond) return without;
+    const Claims with = ClaimsRace(x, safe, o, true, enoughFirst, enoughSecond);
+    return {std::max(without.first, with.first), std::max(without.second, with.second)};
 }
 }  // namespace solver::detail

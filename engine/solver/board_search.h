@@ -96,8 +96,8 @@ int CountingVerdict(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orien
     if (mySafe > opMax) return 1;
     const int opSafe = Pairs(safeY, oy) + opFree;
     if (opSafe >= myMax) return -1;
-    if (mySafe + CountClaims(x, safeX, ox).first > opMax) return 1;
-    if (opSafe + CountClaims(y, safeY, oy).second >= myMax) return -1;
+    if (mySafe + CountClaims(x, safeX, ox, opMax - mySafe + 1).first > opMax) return 1;
+    if (opSafe + CountClaims(y, safeY, oy, 1 << 20, myMax - opSafe).second >= myMax) return -1;
     return 0;
 }
 

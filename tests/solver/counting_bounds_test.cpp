@@ -2,7 +2,8 @@
 // through the answers of the whole search (where a wrong cut-off deep in the tree
 // can hide behind another move): every verdict the move counts give on a random
 // position, free moves included, and every move left out for another one that does
-// at least as well.
+// at least as well. The cells the counts rely on to take dominoes from the other
+// side are checked on their own against the count itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,6 +136,65 @@ INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
                                            BoundCase{"b6x6", 6, 6, 22, 100}, BoundCase{"b6x8", 6, 8, 22, 100},
                                            BoundCase{"b7x7", 7, 7, 22, 100}, BoundCase{"b8x8", 8, 8, 22, 100},
                                            BoundCase{"b3x12", 3, 12, 20, 60}, BoundCase{"b12x3", 12, 3, 20, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CostlyCase {
+    const char* name;
+    int rows;
+    int cols;
+    int side;      // the player whose filling is counted: 0 horizontal, 1 vertical
+    bool fromEnd;  // runs of the other side read from their last cell
+};
+
+class CostlyCells : public ::testing::TestWithParam<CostlyCase> {};
+
+// Filling any cells of the set, no two of them neighbours in a line of the other
+// side, takes exactly one domino each from the other side's largest count: on
+// random boards, for every way of reading the runs, both players and both shapes.
+TEST_P(CostlyCells, EachCellFilledTakesOneDomino) {
+    const CostlyCase c = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(c.rows * 31 + c.cols * 3 + c.side * 2 + (c.fromEnd ? 1 : 0)));
+    const Geometry<std::uint64_t> g(c.rows, c.cols);
+    const auto& ox = g.view[c.side];
+    const auto& oy = g.view[1 - c.side];
+    int filled = 0;
+    for (int k = 0; k < 400 * kScale && !HasFailure(); ++k) {
+        std::vector<std::uint8_t> empty(static_cast<std::size_t>(c.rows) * c.cols);
+        const unsigned density = 3 + rng() % 6;  // in tenths
+        for (auto& e : empty) e = rng() % 10 < density ? 1 : 0;
+        State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, empty, 0);
+        const std::uint64_t costly = solver::detail::CostlyCells(st.board[c.side], ox, c.fromEnd);
+        ASSERT_EQ(costly & ~st.board[c.side], 0u);
+        const int before = solver::detail::Pairs(st.board[1 - c.side], oy);
+        // Cells taken in a random order, each kept unless a neighbour across the
+        // lines was taken already; every third board takes every cell it can.
+        std::vector<int> cells;
+        for (std::uint64_t m = costly; m != 0; m &= m - 1) cells.push_back(std::countr_zero(m));
+        std::shuffle(cells.begin(), cells.end(), rng);
+        std::uint64_t taken = 0;
+        int count = 0;
+        for (const int bit : cells) {
+            const std::uint64_t b = std::uint64_t{1} << bit;
+            if ((taken & ((b << ox.cols) | (b >> ox.cols))) != 0 || (k % 3 != 0 && rng() % 2 == 0)) continue;
+            taken |= b;
+            st.Fill(g.cell[g.real[c.side][bit]]);
+            ++count;
+            EXPECT_EQ(solver::detail::Pairs(st.board[1 - c.side], oy), before - count) << Describe(Position{
+                c.rows, c.cols, [&] {
+                    std::vector<std::uint8_t> covered(empty.size());
+                    for (std::size_t i = 0; i < empty.size(); ++i) covered[i] = empty[i] == 0 ? 1 : 0;
+                    return covered;
+                }()}) << "after filling view bit " << bit;
+        }
+        filled += count;
+    }
+    EXPECT_GT(filled, 400 * kScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CostlyCells,
+                         ::testing::Values(CostlyCase{"h6x6start", 6, 6, 0, false}, CostlyCase{"h6x6end", 6, 6, 0, true},
+                                           CostlyCase{"v7x5start", 7, 5, 1, false}, CostlyCase{"v7x5end", 7, 5, 1, true},
+                                           CostlyCase{"h8x8end", 8, 8, 0, true}, CostlyCase{"v8x8end", 8, 8, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class DominatedMoves : public ::testing::TestWithParam<BoundCase> {};
