@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 namespace solver::detail {
 
@@ -310,11 +311,21 @@ inline B CostlyCells(B x, const Orient<B>& o, bool fromEnd) {
     return odd | (x & ~odd & nextOdd & ~twoOn);
 }
 
-// The race for claims of CountClaims, with the options found or with none (the
-// lone and three-cell safe runs then count as spare cells only).
+// What the two races for claims of CountClaims share: pockets, the shapes of the
+// safe runs, and the cells whose filling costs the other side a domino.
 template <class B>
-inline Claims ClaimsRace(B x, B safe, const Orient<B>& o, bool withOptions, int enoughFirst, int enoughSecond) {
+struct ClaimsBase {
+    int p = 0;               // disjoint pockets
+    B contested{};           // cells the other side can reach, pockets left out
+    B leftOver{};            // spare cells of the safe runs of odd length
+    B lone{};                // safe runs of one cell
+    B three{};               // first cells of the safe runs of exactly three cells
+    B costly[2]{};           // CostlyCells read from the start and from the end
+};
+template <class B>
+inline ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     const int c = o.cols;
+    ClaimsBase<B> base;
     const B dominoes = x & Shr(x, 1) & o.notLast;
     const B squares = dominoes & Shr(dominoes, c);
     const B openAbove = Shl(x, c);
@@ -322,44 +333,73 @@ inline Claims ClaimsRace(B x, B safe, const Orient<B>& o, bool withOptions, int 
     const B pockets = squares & ~(openAbove | Shr(openAbove, 1) | openBelow2 | Shr(openBelow2, 1));
     // Pockets overlap only side by side in the same two lines: a run of L of them
     // holds ceil(L / 2) disjoint ones.
-    const int p = Popcount(pockets) - Pairs(pockets, o);
-    const B pocketCells = pockets | Shl(pockets, 1) | Shl(pockets, c) | Shl(pockets, c + 1);
-    B contested = x & ~safe & ~pocketCells;
-    const B leftOver = safe & ~PairedCells(safe, o);
+    if (pockets != 0) {
+        base.p = Popcount(pockets) - Pairs(pockets, o);
+        const B pocketCells = pockets | Shl(pockets, 1) | Shl(pockets, c) | Shl(pockets, c + 1);
+        base.contested = x & ~safe & ~pocketCells;
+    } else {
+        base.contested = x & ~safe;
+    }
+    base.leftOver = safe & ~PairedCells(safe, o);
     const B safeStarts = safe & ~(Shl(safe, 1) & o.notFirst);
-    const B lone = safeStarts & ~(Shr(safe, 1) & o.notLast);
-    // First cells of the safe runs of exactly three cells.
-    const B three = safeStarts & Shr(safe & o.notFirst, 1) & Shr(safe & o.notFirst & Shl(o.notFirst, 1), 2) &
-                    ~Shr(safe & o.notFirst & Shl(o.notFirst, 1) & Shl(o.notFirst, 2), 3);
+    base.lone = safeStarts & ~(Shr(safe, 1) & o.notLast);
+    base.three = safeStarts & Shr(safe & o.notFirst, 1) & Shr(safe & o.notFirst & Shl(o.notFirst, 1), 2) &
+                 ~Shr(safe & o.notFirst & Shl(o.notFirst, 1) & Shl(o.notFirst, 2), 3);
+    // Cells whose filling takes a domino from the other side's count (see
+    // CostlyCells); claimed cells are never neighbours across the lines (see
+    // ClaimsRace), so over all of them these losses add up. The other side's runs
+    // may be read from either end: the two sets differ only on runs of even
+    // length, where they fall on different cells, so both are tried, each a valid
+    // count on its own.
+    base.costly[0] = CostlyCells(x, o, false);
+    base.costly[1] = CostlyCells(x, o, true);
+    return base;
+}
+
+// Options: a safe run of one or three cells between two contested cells. The
+// other side needs two moves to take its last domino from us, and we answer the
+// first by playing the other end with the run's spare cell, so it counts as a
+// safe move as long as no move of the other side hits two of these, or one of
+// these and a claim: an option whose first end is another one's last keeps only
+// the first, those on odd lines give way to those on even lines with an end
+// above or below one of theirs, and no claim uses a cell above or below an end
+// (see ClaimsRace). Returned as the lone cells and the first cells of the threes.
+template <class B>
+inline std::pair<B, B> FindOptions(const ClaimsBase<B>& base, const Orient<B>& o) {
+    const int c = o.cols;
+    const B contested = base.contested;
     const B openLeft = Shl(contested, 1) & o.notFirst;  // the cell before is contested
     const B openAfter1 = Shr(contested, 1) & o.notLast;
     const B openAfter3 = Shr(contested & o.notFirst & Shl(o.notFirst, 1) & Shl(o.notFirst, 2), 3);
-    // Options: a safe run of one or three cells between two contested cells. The
-    // other side needs two moves to take its last domino from us, and we answer the
-    // first by playing the other end with the run's spare cell, so it counts as a
-    // safe move as long as no move of the other side hits two of these, or one of
-    // these and a claim: an option whose first end is another one's last keeps only
-    // the first, those on odd lines give way to those on even lines with an end
-    // above or below one of theirs, and no claim uses a cell above or below an end.
-    B options1 = withOptions ? lone & openLeft & openAfter1 : B{0};
-    B options3 = withOptions ? three & openLeft & openAfter3 : B{0};
+    B options1 = base.lone & openLeft & openAfter1;
+    B options3 = base.three & openLeft & openAfter3;
+    if ((options1 | options3) == 0) return {options1, options3};
     const B lastEnds = Shl(options1, 1) | Shl(options3, 3);
     options1 &= ~Shl(lastEnds, 1);
     options3 &= ~Shl(lastEnds, 1);
-    {
-        const B even1 = options1 & o.evenRows;
-        const B even3 = options3 & o.evenRows;
-        const B evenEnds = Shr(even1, 1) | Shl(even1, 1) | Shr(even3, 1) | Shl(even3, 3);
-        const B hit = Shl(evenEnds, c) | Shr(evenEnds, c);
-        options1 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 1)));
-        options3 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 3)));
-    }
-    // Cells whose filling takes a domino from the other side's count (see
-    // CostlyCells); claimed cells are never neighbours across the lines (see below),
-    // so over all of them these losses add up. The other side's runs may be read
-    // from either end: the two sets differ only on runs of even length, where they
-    // fall on different cells, so both are tried, each a valid count on its own.
-    const B costlyBoth[2] = {CostlyCells(x, o, false), CostlyCells(x, o, true)};
+    const B even1 = options1 & o.evenRows;
+    const B even3 = options3 & o.evenRows;
+    const B evenEnds = Shr(even1, 1) | Shl(even1, 1) | Shr(even3, 1) | Shl(even3, 3);
+    const B hit = Shl(evenEnds, c) | Shr(evenEnds, c);
+    options1 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 1)));
+    options3 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 3)));
+    return {options1, options3};
+}
+
+// The race for claims of CountClaims, with the given options (see FindOptions)
+// or with none (the lone and three-cell safe runs then count as spare cells only).
+template <bool kWithOptions, class B>
+inline Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enoughFirst,
+                         int enoughSecond) {
+    if constexpr (!kWithOptions) options1 = options3 = B{0};
+    const int c = o.cols;
+    const int p = base.p;
+    const B leftOver = base.leftOver;
+    const B lone = base.lone;
+    const B three = base.three;
+    B contested = base.contested;
+    const B* costlyBoth = base.costly;
+    const B openBelow2 = Shr(x, 2 * c);
     int options[2];
     for (int d = 0; d < 2; ++d) {
         const B costly = costlyBoth[d];
@@ -409,10 +449,12 @@ inline Claims ClaimsRace(B x, B safe, const Orient<B>& o, bool withOptions, int 
     Claims claims;
     claims.first = claims.second = Popcount(options1) + Popcount(options3);
     // Either parity of lines may go first, and runs may be filled from either end;
-    // each choice is a valid set of claims.
+    // each choice is a valid set of claims. Runs never cross lines, so the filling
+    // of the lines of one parity is that of all the lines, cut down to them.
+    const Paired<B> allLines[2] = {PairedWithLeft(contested, o), PairedFromEnd(contested, o)};
     for (int first = 0; first < 4; ++first) {
         const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
-        const Paired<B> one = first < 2 ? PairedWithLeft(contested & lines, o) : PairedFromEnd(contested & lines, o);
+        const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
         const B rest = contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
         const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
         const B chosen = one.cells | two.cells;
@@ -455,9 +497,13 @@ inline Claims ClaimsRace(B x, B safe, const Orient<B>& o, bool withOptions, int 
 // first.
 template <class B>
 inline Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst = 1 << 20, int enoughSecond = 1 << 20) {
-    const Claims without = ClaimsRace(x, safe, o, false, enoughFirst, enoughSecond);
+    const ClaimsBase<B> base = MakeClaimsBase(x, safe, o);
+    const Claims without = ClaimsRace<false>(x, base, o, B{0}, B{0}, enoughFirst, enoughSecond);
     if (without.first >= enoughFirst || without.second >= enoughSecond) return without;
-    const Claims with = ClaimsRace(x, safe, o, true, enoughFirst, enoughSecond);
+    const auto [options1, options3] = FindOptions(base, o);
+    // With no option found the race with options is the one just run.
+    if ((options1 | options3) == 0) return without;
+    const Claims with = ClaimsRace<true>(x, base, o, options1, options3, enoughFirst, enoughSecond);
     return {std::max(without.first, with.first), std::max(without.second, with.second)};
 }
 }  // namespace solver::detail

@@ -106,4 +106,48 @@ TEST(WholeRunsInside, MatchesAWalkAlongTheLines) {
     }
 }
 
+// Runs never cross lines, so filling the runs of some lines alone gives the
+// cells of filling them all, cut down to those lines (the claims race fills all
+// lines once for both parities); checked from either end.
+template <class B>
+void CheckPairedPerLine(int rows, int cols, std::mt19937& rng) {
+    const Orient<B> o = Orient<B>::Make(rows, cols);
+    std::bernoulli_distribution emptyCell(0.6);
+    for (int trial = 0; trial < 300; ++trial) {
+        B x{0};
+        for (int i = 0; i < rows * cols; ++i) {
+            if (emptyCell(rng)) x |= solver::detail::Bit<B>(i);
+        }
+        const auto left = solver::detail::PairedWithLeft(x, o);
+        const auto end = solver::detail::PairedFromEnd(x, o);
+        for (const B lines : {o.evenRows, o.oddRows}) {
+            const auto leftAlone = solver::detail::PairedWithLeft(static_cast<B>(x & lines), o);
+            const auto endAlone = solver::detail::PairedFromEnd(static_cast<B>(x & lines), o);
+            ASSERT_TRUE(leftAlone.cells == (left.cells & lines) && leftAlone.left == (left.left & lines));
+            ASSERT_TRUE(endAlone.cells == (end.cells & lines) && endAlone.left == (end.left & lines));
+        }
+        // Filled from the end, a run leaves out its first cell when odd, and every
+        // domino starts on a left cell whose right neighbour is paired too.
+        ASSERT_TRUE(solver::detail::Pairs(x, o) * 2 == solver::detail::Popcount(end.cells));
+        ASSERT_TRUE((end.left & ~end.cells) == 0);
+        ASSERT_TRUE(solver::detail::Shl(end.left, 1) == (end.cells & ~end.left));
+    }
+}
+
+TEST(PairedFilling, SameCellsLineByLine) {
+    std::mt19937 rng(7);
+    struct Shape {
+        int rows;
+        int cols;
+    };
+    for (const Shape s : {Shape{8, 8}, Shape{7, 9}, Shape{2, 32}, Shape{64, 1}}) {
+        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols);
+        CheckPairedPerLine<std::uint64_t>(s.rows, s.cols, rng);
+    }
+    for (const Shape s : {Shape{11, 11}, Shape{8, 16}}) {
+        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " (two words)");
+        CheckPairedPerLine<U128>(s.rows, s.cols, rng);
+    }
+}
+
 }  // namespace
