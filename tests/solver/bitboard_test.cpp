@@ -1,6 +1,7 @@
 // Bit-board helpers of the fast search checked against a plain count or walk.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 
 #include "bitboard.h"
@@ -10,18 +11,44 @@ namespace {
 using solver::detail::Orient;
 using solver::detail::U128;
 
+struct Shape {
+    int rows;
+    int cols;
+};
+
+// A random set of the first `cells` bits, each in it with probability `share`.
+template <class B>
+B RandomCells(int cells, double share, std::mt19937& rng) {
+    std::bernoulli_distribution in(share);
+    B x{0};
+    for (int i = 0; i < cells; ++i) {
+        if (in(rng)) x |= solver::detail::Bit<B>(i);
+    }
+    return x;
+}
+
+// Runs `check(word, rows, cols)` on each shape, with `word` a zero of the board's
+// type: one 64-bit word for `oneWord`, two for `twoWords`.
+template <class Check>
+void OnShapes(std::initializer_list<Shape> oneWord, std::initializer_list<Shape> twoWords, Check check) {
+    for (const Shape s : oneWord) {
+        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols);
+        check(std::uint64_t{0}, s.rows, s.cols);
+    }
+    for (const Shape s : twoWords) {
+        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " (two words)");
+        check(U128{0}, s.rows, s.cols);
+    }
+}
+
 // For every run of empty cells and every place in it: the dominoes the largest
 // count loses when one cell (the other side's move, seen across) or two cells
 // (our own move) of the run are filled equal the count before less the count after.
 template <class B>
 void CheckPairsLost(int rows, int cols, std::mt19937& rng) {
     const Orient<B> o = Orient<B>::Make(rows, cols);
-    std::bernoulli_distribution emptyCell(0.7);
     for (int trial = 0; trial < 200; ++trial) {
-        B x{0};
-        for (int i = 0; i < rows * cols; ++i) {
-            if (emptyCell(rng)) x |= solver::detail::Bit<B>(i);
-        }
+        const B x = RandomCells<B>(rows * cols, 0.7, rng);
         const B left = solver::detail::RunLeftCells(x, o);
         const B ends = solver::detail::RunEnds(x, o);
         const int before = solver::detail::Pairs(x, o);
@@ -41,33 +68,17 @@ void CheckPairsLost(int rows, int cols, std::mt19937& rng) {
 
 TEST(PairsLost, MatchesRecountingAcrossShapes) {
     std::mt19937 rng(3);
-    struct Shape {
-        int rows;
-        int cols;
-    };
-    for (const Shape s : {Shape{1, 64}, Shape{8, 8}, Shape{5, 11}, Shape{64, 1}}) {
-        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols);
-        CheckPairsLost<std::uint64_t>(s.rows, s.cols, rng);
-    }
-    for (const Shape s : {Shape{1, 128}, Shape{11, 11}, Shape{8, 16}, Shape{16, 8}}) {
-        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " (two words)");
-        CheckPairsLost<U128>(s.rows, s.cols, rng);
-    }
+    OnShapes({{1, 64}, {8, 8}, {5, 11}, {64, 1}}, {{1, 128}, {11, 11}, {8, 16}, {16, 8}},
+             [&](auto word, int rows, int cols) { CheckPairsLost<decltype(word)>(rows, cols, rng); });
 }
 
 // Whole runs inside a set of cells, against a walk along every line.
 template <class B>
 void CheckWholeRunsInside(int rows, int cols, std::mt19937& rng) {
     const Orient<B> o = Orient<B>::Make(rows, cols);
-    std::bernoulli_distribution emptyCell(0.7);
-    std::bernoulli_distribution insideCell(0.8);
     for (int trial = 0; trial < 300; ++trial) {
-        B x{0};
-        B inside{0};
-        for (int i = 0; i < rows * cols; ++i) {
-            if (emptyCell(rng)) x |= solver::detail::Bit<B>(i);
-            if (insideCell(rng)) inside |= solver::detail::Bit<B>(i);
-        }
+        const B x = RandomCells<B>(rows * cols, 0.7, rng);
+        const B inside = RandomCells<B>(rows * cols, 0.8, rng);
         B expected{0};
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols;) {
@@ -92,18 +103,8 @@ void CheckWholeRunsInside(int rows, int cols, std::mt19937& rng) {
 
 TEST(WholeRunsInside, MatchesAWalkAlongTheLines) {
     std::mt19937 rng(5);
-    struct Shape {
-        int rows;
-        int cols;
-    };
-    for (const Shape s : {Shape{1, 64}, Shape{8, 8}, Shape{7, 9}, Shape{64, 1}, Shape{2, 32}}) {
-        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols);
-        CheckWholeRunsInside<std::uint64_t>(s.rows, s.cols, rng);
-    }
-    for (const Shape s : {Shape{1, 128}, Shape{11, 11}, Shape{3, 40}, Shape{128, 1}}) {
-        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " (two words)");
-        CheckWholeRunsInside<U128>(s.rows, s.cols, rng);
-    }
+    OnShapes({{1, 64}, {8, 8}, {7, 9}, {64, 1}, {2, 32}}, {{1, 128}, {11, 11}, {3, 40}, {128, 1}},
+             [&](auto word, int rows, int cols) { CheckWholeRunsInside<decltype(word)>(rows, cols, rng); });
 }
 
 // Runs never cross lines, so filling the runs of some lines alone gives the
@@ -112,12 +113,8 @@ TEST(WholeRunsInside, MatchesAWalkAlongTheLines) {
 template <class B>
 void CheckPairedPerLine(int rows, int cols, std::mt19937& rng) {
     const Orient<B> o = Orient<B>::Make(rows, cols);
-    std::bernoulli_distribution emptyCell(0.6);
     for (int trial = 0; trial < 300; ++trial) {
-        B x{0};
-        for (int i = 0; i < rows * cols; ++i) {
-            if (emptyCell(rng)) x |= solver::detail::Bit<B>(i);
-        }
+        const B x = RandomCells<B>(rows * cols, 0.6, rng);
         const auto left = solver::detail::PairedWithLeft(x, o);
         const auto end = solver::detail::PairedFromEnd(x, o);
         for (const B lines : {o.evenRows, o.oddRows}) {
@@ -136,18 +133,8 @@ void CheckPairedPerLine(int rows, int cols, std::mt19937& rng) {
 
 TEST(PairedFilling, SameCellsLineByLine) {
     std::mt19937 rng(7);
-    struct Shape {
-        int rows;
-        int cols;
-    };
-    for (const Shape s : {Shape{8, 8}, Shape{7, 9}, Shape{2, 32}, Shape{64, 1}}) {
-        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols);
-        CheckPairedPerLine<std::uint64_t>(s.rows, s.cols, rng);
-    }
-    for (const Shape s : {Shape{11, 11}, Shape{8, 16}}) {
-        SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " (two words)");
-        CheckPairedPerLine<U128>(s.rows, s.cols, rng);
-    }
+    OnShapes({{8, 8}, {7, 9}, {2, 32}, {64, 1}}, {{11, 11}, {8, 16}},
+             [&](auto word, int rows, int cols) { CheckPairedPerLine<decltype(word)>(rows, cols, rng); });
 }
 
 }  // namespace

@@ -21,14 +21,10 @@ namespace {
 
 using solver::Position;
 using solver::Side;
+using solver_test::kScale;
+using solver_test::Describe;
 using solver::detail::Geometry;
 using solver::detail::State;
-
-#ifdef TILEBLOCK_SANITIZED
-constexpr int kScale = 1;
-#else
-constexpr int kScale = 4;
-#endif
 
 struct BoundCase {
     const char* name;
@@ -37,15 +33,6 @@ struct BoundCase {
     int maxEmpty;
     int count;  // positions, before scaling
 };
-
-std::string Describe(const Position& p) {
-    std::string s = std::to_string(p.rows) + "x" + std::to_string(p.cols) + "\n";
-    for (int r = 0; r < p.rows; ++r) {
-        for (int c = 0; c < p.cols; ++c) s += p.covered[r * p.cols + c] != 0 ? '#' : '.';
-        s += '\n';
-    }
-    return s;
-}
 
 std::vector<std::uint8_t> EmptyMask(const Position& p) {
     std::vector<std::uint8_t> empty(p.covered.size());

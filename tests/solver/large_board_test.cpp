@@ -15,13 +15,8 @@ namespace {
 
 using solver::Position;
 using solver::Side;
+using solver_test::kScale;
 using solver::detail::Layout;
-
-#ifdef TILEBLOCK_SANITIZED
-constexpr int kScale = 1;
-#else
-constexpr int kScale = 4;
-#endif
 
 Position Covered(int rows, int cols) {
     return Position{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 1)};

@@ -14,12 +14,8 @@ namespace {
 
 using solver::Position;
 using solver::Side;
-
-#ifdef TILEBLOCK_SANITIZED
-constexpr int kScale = 1;
-#else
-constexpr int kScale = 4;
-#endif
+using solver_test::kScale;
+using solver_test::Describe;
 
 enum class Shape { Game, Patches };
 
@@ -31,21 +27,6 @@ struct RandomCase {
     int maxEmpty;
     int count;  // positions, before scaling
 };
-
-std::string Describe(const Position& p) {
-    std::string s = std::to_string(p.rows) + "x" + std::to_string(p.cols) + "\n";
-    for (int r = 0; r < p.rows; ++r) {
-        bool any = false;
-        std::string line;
-        for (int c = 0; c < p.cols; ++c) {
-            const bool empty = p.covered[r * p.cols + c] == 0;
-            any = any || empty;
-            line += empty ? '.' : '#';
-        }
-        if (any || p.rows <= 10) s += "row " + std::to_string(r) + ": " + line + "\n";
-    }
-    return s;
-}
 
 class RandomPositions : public ::testing::TestWithParam<RandomCase> {};
 

@@ -33,6 +33,21 @@ int EmptyCells(const Position& p) {
     return n;
 }
 
+std::string Describe(const Position& p) {
+    std::string s = std::to_string(p.rows) + "x" + std::to_string(p.cols) + "\n";
+    for (int r = 0; r < p.rows; ++r) {
+        bool any = false;
+        std::string line;
+        for (int c = 0; c < p.cols; ++c) {
+            const bool empty = p.covered[r * p.cols + c] == 0;
+            any = any || empty;
+            line += empty ? '.' : '#';
+        }
+        if (any || p.rows <= 10) s += "row " + std::to_string(r) + ": " + line + "\n";
+    }
+    return s;
+}
+
 bool Reference::Wins(Position& p, bool horizontal) {
     std::string key(p.covered.begin(), p.covered.end());
     key += static_cast<char>(horizontal ? 'h' : 'v');

@@ -34,6 +34,18 @@ std::vector<int> LegalMoves(const solver::Position& p, solver::Side side);
 void Play(solver::Position& p, solver::Side side, int cell);
 int EmptyCells(const solver::Position& p);
 
+// The board as text for a failure message: its size, then its rows ('.' empty,
+// '#' covered), leaving out covered rows on boards of more than ten rows.
+std::string Describe(const solver::Position& p);
+
+// How many times the random-position tests repeat their base counts: fewer under
+// the sanitizers, which slow the search down many times over.
+#ifdef TILEBLOCK_SANITIZED
+inline constexpr int kScale = 1;
+#else
+inline constexpr int kScale = 4;
+#endif
+
 // A position met in play: random moves from the empty board, alternating sides
 // (the other side goes on when one is stuck), until at most `maxEmpty` cells are
 // empty; single cells are filled at random if both sides are stuck before that.
