@@ -192,21 +192,17 @@ inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
     return e & ~reached;
 }
 
-// The cells covered when every maximal run of `x` along the lines of `o` is filled
-// with dominoes from its left end: all of them but the last cell of each odd run.
-// (A run starting on an even column has odd length exactly when it ends on an even
-// column; the runs starting on an even column come from the carry used in Pairs.)
+// Cells of `x` at an even distance from the start of their run.
 template <class B>
-inline B PairedCells(B x, const Orient<B>& o) {
-    if (x == 0) return 0;
+inline B RunLeftCells(B x, const Orient<B>& o) {
     const B starts = x & ~(Shl(x, 1) & o.notFirst);
-    const B ends = x & ~(Shr(x, 1) & o.notLast);
     const B evenRuns = EvenStartRuns(x, starts, o);
-    const B oddEnds = (ends & evenRuns & o.evenCol) | (ends & ~evenRuns & o.oddCol);
-    return x & ~oddEnds;
+    return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
 }
 
-// PairedCells, and the left cells of the dominoes that fill them.
+// The cells covered when every maximal run of `x` along the lines of `o` is filled
+// with dominoes from its left end (all of them but the last cell of each odd run,
+// which lies at an even distance from the start), and the left cells of those dominoes.
 template <class B>
 struct Paired {
     B cells{};
@@ -215,11 +211,8 @@ struct Paired {
 template <class B>
 inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
     if (x == 0) return {};
-    const B starts = x & ~(Shl(x, 1) & o.notFirst);
-    const B ends = x & ~(Shr(x, 1) & o.notLast);
-    const B evenRuns = EvenStartRuns(x, starts, o);
-    const B leftCells = (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
-    const B cells = x & ~(ends & leftCells);  // the last cell of an odd run is at an even distance
+    const B leftCells = RunLeftCells(x, o);
+    const B cells = x & ~(RunEnds(x, o) & leftCells);
     return {cells, leftCells & cells};
 }
 
@@ -258,13 +251,6 @@ struct Claims {
     int second = 0;  // worth when the other side spoils first
 };
 
-// Cells of `x` at an even distance from the start of their run.
-template <class B>
-inline B RunLeftCells(B x, const Orient<B>& o) {
-    const B starts = x & ~(Shl(x, 1) & o.notFirst);
-    const B evenRuns = EvenStartRuns(x, starts, o);
-    return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
-}
 
 // PairedWithLeft with each run filled from its right end instead: a run of odd
 // length leaves its first cell out rather than its last.
@@ -340,7 +326,7 @@ inline ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     } else {
         base.contested = x & ~safe;
     }
-    base.leftOver = safe & ~PairedCells(safe, o);
+    base.leftOver = safe & ~PairedWithLeft(safe, o).cells;
     const B safeStarts = safe & ~(Shl(safe, 1) & o.notFirst);
     base.lone = safeStarts & ~(Shr(safe, 1) & o.notLast);
     base.three = safeStarts & Shr(safe & o.notFirst, 1) & Shr(safe & o.notFirst & Shl(o.notFirst, 1), 2) &

@@ -287,10 +287,10 @@ private:
         return h | 1;
     }
 
-    // Scores every move of side S (left cells `anchors`) into `moves`, in the
-    // order of the cells; returns how many.
+    // Scores every move of side S (left cells `anchors`; `myEnds` the last cells of
+    // its runs) into `moves`, in the order of the cells; returns how many.
     template <int S>
-    int ScoreMoves(B x, B y, B anchors, Move* moves) const {
+    int ScoreMoves(B x, B y, B anchors, B myEnds, Move* moves) const {
         const Orient<B>& ox = g_.view[S];
         const Orient<B>& oy = g_.view[1 - S];
         const int c = ox.cols;
@@ -303,7 +303,6 @@ private:
         const B upSafe = Shl(x & ~above, c);
         const B downSafe = Shr(x & ~below, c);
         const B myLeft = RunLeftCells(x, ox);
-        const B myEnds = RunEnds(x, ox);
         const B opLeft = RunLeftCells(y, oy);
         const B opEnds = RunEnds(y, oy);
         const int* other = g_.across[S].data();
@@ -402,10 +401,12 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     // Moves that another one does at least as well as are left out, and so is the
     // free move when a move on the board does as well (see DominatedMoves).
     Move moves[kBits<B> + 1];
-    const B kept = anchors & ~DominatedMoves(safe[S], anchors, RunStarts(x, ox), RunEnds(x, ox), myFree > 0);
-    const int n = ScoreMoves<S>(x, y, kept, moves);
+    const B myStarts = RunStarts(x, ox);
+    const B myEnds = RunEnds(x, ox);
+    const B kept = anchors & ~DominatedMoves(safe[S], anchors, myStarts, myEnds, myFree > 0);
+    const int n = ScoreMoves<S>(x, y, kept, myEnds, moves);
     int count = n;
-    if (myFree > 0 && AsGoodAsFreeMove(safe[S], kept, RunStarts(x, ox), RunEnds(x, ox)) == 0) {
+    if (myFree > 0 && AsGoodAsFreeMove(safe[S], kept, myStarts, myEnds) == 0) {
         moves[count++] = Move{0, -1};
     }
     // Most nodes that win do so with their best move: the rest is sorted only
