@@ -78,7 +78,8 @@ private:
 // What the counts alone tell about the side to move, which plays along the lines
 // of `ox` on the empty cells `x` (the same cells seen by the opponent are `y`, along
 // the lines of `oy`); `safeX` and `safeY` are the cells the other side can never
-// reach, and `myFree`, `opFree` the free moves. +1: it wins, -1: it loses, 0: unknown.
+// reach, and `myFree`, `opFree` the free moves. CountingVerdict sums them up: +1 it
+// wins, -1 it loses, 0 unknown; the search asks the questions one by one.
 //
 // `opMax` bounds the moves the opponent can ever make (its largest set of disjoint
 // dominoes; our moves only take cells away), and `mySafe` counts moves of ours on
@@ -89,15 +90,36 @@ private:
 // race for options, contested dominoes and pockets (see CountClaims): we claim first,
 // the opponent second.
 template <class B>
+class CountingBounds {
+public:
+    CountingBounds(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orient<B>& oy, int myFree, int opFree)
+        : x_(x), y_(y), safeX_(safeX), safeY_(safeY), ox_(ox), oy_(oy) {
+        myMax_ = Pairs(x, ox) + myFree;
+        opMax_ = Pairs(y, oy) + opFree;
+        mySafe_ = Pairs(safeX, ox) + myFree;
+        opSafe_ = Pairs(safeY, oy) + opFree;
+    }
+    // From the sure moves alone: +1 we win, -1 we lose, 0 unknown.
+    int SureVerdict() const { return mySafe_ > opMax_ ? 1 : opSafe_ >= myMax_ ? -1 : 0; }
+    // With the race for claims: we win claiming first; we lose with the opponent claiming second.
+    bool ClaimsWin() const { return mySafe_ + CountClaims(x_, safeX_, ox_, opMax_ - mySafe_ + 1).first > opMax_; }
+    bool ClaimsLose() const {
+        return opSafe_ + CountClaims(y_, safeY_, oy_, 1 << 20, myMax_ - opSafe_).second >= myMax_;
+    }
+
+private:
+    B x_, y_, safeX_, safeY_;
+    const Orient<B>& ox_;
+    const Orient<B>& oy_;
+    int myMax_ = 0, opMax_ = 0, mySafe_ = 0, opSafe_ = 0;
+};
+
+template <class B>
 int CountingVerdict(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orient<B>& oy, int myFree, int opFree) {
-    const int myMax = Pairs(x, ox) + myFree;
-    const int opMax = Pairs(y, oy) + opFree;
-    const int mySafe = Pairs(safeX, ox) + myFree;
-    if (mySafe > opMax) return 1;
-    const int opSafe = Pairs(safeY, oy) + opFree;
-    if (opSafe >= myMax) return -1;
-    if (mySafe + CountClaims(x, safeX, ox, opMax - mySafe + 1).first > opMax) return 1;
-    if (opSafe + CountClaims(y, safeY, oy, 1 << 20, myMax - opSafe).second >= myMax) return -1;
+    const CountingBounds<B> bounds(x, y, safeX, safeY, ox, oy, myFree, opFree);
+    if (const int sure = bounds.SureVerdict(); sure != 0) return sure;
+    if (bounds.ClaimsWin()) return 1;
+    if (bounds.ClaimsLose()) return -1;
     return 0;
 }
 
@@ -387,11 +409,15 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     const B anchors = Anchors(x, ox);
     if (anchors == 0 && myFree == 0) return false;
 
-    const int verdict = CountingVerdict(x, y, safe[S], safe[O], ox, oy, myFree, opFree);
-    if (verdict != 0) return verdict > 0;
-
+    // The counts of CountingVerdict, with the table looked up before the race that
+    // proves a loss: that race mostly fails, and a position the table knows (never
+    // one the counts decide, which is not stored) need not run it.
+    const CountingBounds<B> bounds(x, y, safe[S], safe[O], ox, oy, myFree, opFree);
+    if (const int sure = bounds.SureVerdict(); sure != 0) return sure > 0;
+    if (bounds.ClaimsWin()) return true;
     bool known = false;
     if (useTable && table_.Probe(key, known)) return known;
+    if (bounds.ClaimsLose()) return false;
     const std::uint64_t nodesBefore = nodes_;
 
     // Move ordering: first the moves that take most dominoes from the opponent's
