@@ -153,8 +153,20 @@ int CountingVerdict(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orien
 // which does no better than such a move m (E - m is at least E - 1): with a free
 // move, every safe domino is left out; with such a move m, the free move and every
 // safe domino but (if m is one) m.
+// Together they compare two moves m1 and m2 of ours on neighbouring lines, where
+// every empty cell across the lines from m1 is a cell of m2 (m2 lies against m1,
+// straight or shifted by one), and m2 stands in for a free move once m1 is played:
+// by (d), E - m1 is at most (E - m1 - m2) + 1; by (c), with m1 safe once m2 is
+// played, that is at most E - m2. So m1 is left out for m2. No rule above leaves
+// out such an m2: a cell of it lies across from an empty cell of m1, so it is no
+// safe domino; and the two rules along the runs need an empty cell past the end of
+// the move away from its safe cell, which for m2 (safe at most in the cell that is
+// not across from m1, when shifted) is the cell across from m1's other cell: filled.
+// When m2 is left out for a third move by this rule too, that one lies on an
+// earlier line or is not left out, so the moves kept in place of one another never
+// go round in a circle.
 template <class B>
-B DominatedMoves(B safe, B anchors, B starts, B ends, bool freeMove = false);
+B DominatedMoves(B x, B safe, B anchors, B starts, B ends, const Orient<B>& o, bool freeMove = false);
 
 // Our moves (among `anchors`) that are at least as good as using a free move: the
 // last two cells of a run whose cell before is safe or not there, and the mirror
@@ -164,11 +176,39 @@ B AsGoodAsFreeMove(B safe, B anchors, B starts, B ends) {
     return anchors & ((Shr(ends, 1) & (starts | Shl(safe, 1))) | (starts & (Shr(ends, 1) | Shr(safe, 2))));
 }
 
+// Our moves (among `anchors`, `x` being our empty cells) whose empty neighbours
+// across the lines all lie in one move of ours among `stand` (see AsGoodAsFreeMove,
+// on the whole board: filling the first move changes no cell that its test reads),
+// left out for that move. A move leans on one below it, straight under it or
+// shifted by one cell either way, or on one above it. Two moves may lean on each
+// other, and a move may lean on one that leans on a third: one leaning on a move
+// above is always left out, one leaning on a move below only when that move leans
+// on none, so that each move left out has one on an earlier line or one kept.
 template <class B>
-B DominatedMoves(B safe, B anchors, B starts, B ends, bool freeMove) {
+B LeaningMoves(B x, B anchors, B stand, const Orient<B>& o) {
+    const int c = o.cols;
+    const B above = Shl(x, c);  // bit a: the cell above a is empty
+    const B below = Shr(x, c);
+    const B closedAbove = anchors & ~above & ~Shr(above, 1);
+    const B closedBelow = anchors & ~below & ~Shr(below, 1);
+    const B downStraight = closedAbove & below & Shr(below, 1) & Shr(stand, c);
+    const B downRight = closedAbove & ~below & Shr(below, 1) & Shr(stand, c + 1);
+    const B downLeft = closedAbove & below & ~Shr(below, 1) & Shr(stand, c - 1);
+    const B up = closedBelow & ((above & Shr(above, 1) & Shl(stand, c)) | (~above & Shr(above, 1) & Shl(stand, c - 1)) |
+                                (above & ~Shr(above, 1) & Shl(stand, c + 1)));
+    if ((downStraight | downRight | downLeft) == 0) return up;
+    const B leaning = up | downStraight | downRight | downLeft;
+    return up | (downStraight & ~Shr(leaning, c)) | (downRight & ~Shr(leaning, c + 1)) |
+           (downLeft & ~Shr(leaning, c - 1));
+}
+
+template <class B>
+B DominatedMoves(B x, B safe, B anchors, B starts, B ends, const Orient<B>& o, bool freeMove) {
     const B beforeEnd = anchors & Shr(anchors, 1) & Shr(ends, 2) & safe;
     const B afterStart = anchors & Shl(anchors, 1) & Shl(starts, 1) & Shr(safe, 1) & ~Shl(beforeEnd, 1);
-    const B dominated = beforeEnd | afterStart;
+    const B standAll = AsGoodAsFreeMove(safe, anchors, starts, ends);
+    B dominated = beforeEnd | afterStart;
+    if (standAll != 0) dominated |= LeaningMoves(x, anchors, standAll, o);
     const B safeDominoes = anchors & safe & Shr(safe, 1) & ~dominated;
     if (safeDominoes == 0) return dominated;
     // The move kept in their place is one the first rules keep, so that no chain of
@@ -429,7 +469,7 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     Move moves[kBits<B> + 1];
     const B myStarts = RunStarts(x, ox);
     const B myEnds = RunEnds(x, ox);
-    const B kept = anchors & ~DominatedMoves(safe[S], anchors, myStarts, myEnds, myFree > 0);
+    const B kept = anchors & ~DominatedMoves(x, safe[S], anchors, myStarts, myEnds, ox, myFree > 0);
     const int n = ScoreMoves<S>(x, y, kept, myEnds, moves);
     int count = n;
     if (myFree > 0 && AsGoodAsFreeMove(safe[S], kept, myStarts, myEnds) == 0) {

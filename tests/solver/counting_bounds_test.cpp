@@ -186,9 +186,28 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CostlyCells,
 
 class DominatedMoves : public ::testing::TestWithParam<BoundCase> {};
 
+// The move a move at view bit `a` leans on (see DominatedMoves), found the long way:
+// the stand-in for a free move that holds every empty cell across the lines from
+// `a` and `a + 1`, all on one side; -1 if there is none.
+int LeanedOn(int a, std::uint64_t x, std::uint64_t stand, int cols) {
+    std::vector<int> across;
+    for (const int cell : {a, a + 1}) {
+        for (const int next : {cell - cols, cell + cols}) {
+            if (next >= 0 && next < 64 && ((x >> next) & 1) != 0) across.push_back(next);
+        }
+    }
+    if (across.empty()) return -1;
+    for (int p = 0; p + 1 < 64; ++p) {
+        if (((stand >> p) & 1) == 0) continue;
+        if (std::all_of(across.begin(), across.end(), [&](int cell) { return cell == p || cell == p + 1; })) return p;
+    }
+    return -1;
+}
+
 // On every position the reference solves, free moves included: a move left out wins
-// only if the move it was left out for wins too (its neighbour in the same run, or
-// for a safe domino the move kept in its place, else the free move); a safe domino
+// only if the move it was left out for wins too (its neighbour in the same run, the
+// move it leans on across the lines, or for a safe domino the move kept in its place,
+// else the free move), and some move kept wins whenever any move does; a safe domino
 // never does better than a free move, nor a free move than a move at the end of a
 // run that stands in for it, left out or not.
 TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
@@ -199,6 +218,7 @@ TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
     solver_test::Reference judge;
     int leftOut = 0;
     int freeLeftOut = 0;
+    int leaningLeftOut = 0;
     ref.onSolved = [&](const Position& full, Side side, bool) {
         const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
         const int s = side == Side::Horizontal ? 0 : 1;
@@ -210,7 +230,7 @@ TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
         const std::uint64_t safe = solver::detail::SafeCells(x, ox);
         const std::uint64_t starts = solver::detail::RunStarts(x, ox);
         const std::uint64_t ends = solver::detail::RunEnds(x, ox);
-        const std::uint64_t dominated = solver::detail::DominatedMoves(safe, anchors, starts, ends, hasFree);
+        const std::uint64_t dominated = solver::detail::DominatedMoves(x, safe, anchors, starts, ends, ox, hasFree);
         const std::uint64_t kept = anchors & ~dominated;
         const std::uint64_t standIns = solver::detail::AsGoodAsFreeMove(safe, kept, starts, ends);
         const std::uint64_t safeDominoes = anchors & safe & (safe >> 1);
@@ -225,7 +245,21 @@ TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
             else winsAt[s == 0 ? legal[i] : g.across[0][legal[i]]] = wins[i];
         }
         SCOPED_TRACE(Describe(full) + (s == 0 ? "horizontal" : "vertical") + " to move");
-        auto keptWins = [&](int bit) { return bit >= 0 && bit < 64 && solver::detail::Has(kept, bit) && winsAt[bit]; };
+        // A neighbour a move was left out for is kept, or left out in turn for a move
+        // it leans on; and some move kept wins whenever any move does.
+        const std::uint64_t standAll = solver::detail::AsGoodAsFreeMove(safe, anchors, starts, ends);
+        auto movedWins = [&](int bit) {
+            return bit >= 0 && bit < 64 && solver::detail::Has(anchors, bit) && winsAt[bit] &&
+                   (solver::detail::Has(kept, bit) || LeanedOn(bit, x, standAll, ox.cols) >= 0);
+        };
+        bool anyWins = hasFree && freeWins;
+        bool keptWinsAny = freeKept && freeWins;
+        for (int a = 0; a < 64; ++a) {
+            if (!solver::detail::Has(anchors, a) || !winsAt[a]) continue;
+            anyWins = true;
+            keptWinsAny = keptWinsAny || solver::detail::Has(kept, a);
+        }
+        EXPECT_EQ(keptWinsAny, anyWins) << "every winning move left out";
         for (int a = 0; a < 64; ++a) {
             if (!solver::detail::Has(anchors, a)) continue;
             const bool isSafe = solver::detail::Has(safeDominoes, a);
@@ -234,10 +268,13 @@ TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
             }
             if (!solver::detail::Has(dominated, a)) continue;
             ++leftOut;
+            const int leanedOn = LeanedOn(a, x, standAll, ox.cols);
+            if (leanedOn >= 0 && !isSafe) ++leaningLeftOut;
             if (!winsAt[a]) continue;
             const std::uint64_t first = standIns & (0 - standIns);
             const bool forStandIn = isSafe && (standIns != 0 ? winsAt[std::countr_zero(first)] : freeKept && freeWins);
-            EXPECT_TRUE(keptWins(a + 1) || keptWins(a - 1) || forStandIn) << "move left out at view bit " << a;
+            EXPECT_TRUE(movedWins(a + 1) || movedWins(a - 1) || forStandIn || (leanedOn >= 0 && winsAt[leanedOn]))
+                << "move left out at view bit " << a;
         }
         if (hasFree && freeWins) {
             for (std::uint64_t m = standIns; m != 0; m &= m - 1) {
@@ -255,7 +292,81 @@ TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
     }
     EXPECT_GT(leftOut, c.count * kScale);
     EXPECT_GT(freeLeftOut, c.count * kScale / 4);
+    EXPECT_GT(leaningLeftOut, c.count * kScale / 4);
 }
+
+// A board from its rows ('.' empty, '#' covered).
+Position FromRows(const std::vector<std::string>& rows) {
+    Position p{static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), {}};
+    for (const auto& row : rows) {
+        for (const char cell : row) p.covered.push_back(cell == '#' ? 1 : 0);
+    }
+    return p;
+}
+
+struct LeaningCase {
+    const char* name;
+    std::vector<std::string> rows;
+    Side side;
+    std::vector<int> leftOut;  // top or left cells of the moves left out, in row-major order
+};
+
+class LeaningMoves : public ::testing::TestWithParam<LeaningCase> {};
+
+// A move whose empty neighbours across the lines all lie in one move that stands in
+// for a free move is left out for that move, and of two that lean on each other
+// only one; boards drawn for the horizontal player are turned for the vertical one.
+TEST_P(LeaningMoves, LeftOutForTheMoveLeanedOn) {
+    const LeaningCase c = GetParam();
+    const Position p = FromRows(c.rows);
+    const Geometry<std::uint64_t> g(p.rows, p.cols);
+    const int s = c.side == Side::Horizontal ? 0 : 1;
+    const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
+    const auto& ox = g.view[s];
+    const std::uint64_t x = st.board[s];
+    const std::uint64_t anchors = solver::detail::Anchors(x, ox);
+    const std::uint64_t dominated = solver::detail::DominatedMoves(
+        x, solver::detail::SafeCells(x, ox), anchors, solver::detail::RunStarts(x, ox), solver::detail::RunEnds(x, ox),
+        ox);
+    std::vector<int> leftOut;
+    for (std::uint64_t m = dominated; m != 0; m &= m - 1) leftOut.push_back(g.real[s][std::countr_zero(m)]);
+    std::sort(leftOut.begin(), leftOut.end());
+    EXPECT_EQ(leftOut, c.leftOut) << Describe(p);
+    // Every move left out loses whenever the moves kept do.
+    solver_test::Reference judge;
+    const std::vector<int> legal = solver_test::LegalMoves(p, c.side);
+    const std::vector<bool> wins = judge.MovesThatWin(p, c.side);
+    bool keptWins = false;
+    bool anyWins = false;
+    for (std::size_t i = 0; i < legal.size(); ++i) {
+        anyWins = anyWins || wins[i];
+        keptWins = keptWins || (wins[i] && std::find(leftOut.begin(), leftOut.end(), legal[i]) == leftOut.end());
+    }
+    EXPECT_EQ(keptWins, anyWins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LeaningMoves,
+    ::testing::Values(
+        // A closed 2 x 2 square: the two moves lean on each other, the lower one goes.
+        LeaningCase{"squareBoth", {"..##", "..##", "####"}, Side::Horizontal, {4}},
+        // Open below: only the upper move leans, on the lower one.
+        LeaningCase{"squareOpenBelow", {"..##", "..##", ".###"}, Side::Horizontal, {0}},
+        // Shifted by a cell: the upper move's only open neighbour is under its right
+        // cell, the lower move's only one above its left cell.
+        LeaningCase{"shiftedRight", {"#..#", "##..", "####"}, Side::Horizontal, {6}},
+        // The lower move at the start of a run of four stands in for no free move (the
+        // cell after it is open below): the one above does not lean on it, but it
+        // leans on that one, a whole run.
+        LeaningCase{"notAStandIn", {"..###", "....#", "##.##"}, Side::Horizontal, {5}},
+        // Three whole rows: the outer moves lean on the middle one, which leans on neither.
+        LeaningCase{"threeRows", {"..", "..", ".."}, Side::Horizontal, {0, 4}},
+        // No move stands in for a free move: nothing is left out.
+        LeaningCase{"open", {"....", "....", "...."}, Side::Horizontal, {}},
+        // Shapes above turned a quarter, for the vertical player.
+        LeaningCase{"squareBothTurned", {"..#", "..#", "###", "###"}, Side::Vertical, {1}},
+        LeaningCase{"shiftedRightTurned", {"###", ".##", "..#", "#.#"}, Side::Vertical, {7}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Boards, DominatedMoves,
                          ::testing::Values(BoundCase{"b5x5", 5, 5, 18, 150}, BoundCase{"b6x7", 6, 7, 20, 150},
