@@ -225,6 +225,9 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
 //    filled. Playing its upper pair makes the lower pair safe (2 moves for us) and
 //    leaves the other side no domino in its two columns, each of which held exactly
 //    one (2 fewer): worth 4. The other side can enter it only from inside.
+//  - a tall pocket: the same with three lines, 2 x 3 empty cells whose cells above
+//    and below are filled. Playing the middle pair makes both others safe (3 moves
+//    for us) and leaves no domino in two columns that held one each: worth 5.
 //  - a half pocket: a 2 x 2 square of contested cells closed on one side only
 //    (below, say). Playing the pair on the open side makes the other pair safe:
 //    2 moves for us, plus what those two cells take from the other side's count,
@@ -236,6 +239,16 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
 //    side touches two of them: the lines of one parity first, then those of the
 //    other away from the cells chosen above and below, each way of filling runs
 //    (from their first cell or from their last) tried.
+//  - a shift: the end cell of a safe run of even length with the contested cell u
+//    next to it on the line. Playing both leaves the run one domino fewer, so it
+//    gives us nothing, but filling u may take a domino from the other side: worth
+//    1 when it does (a costly cell), and only those count. Playing the other end
+//    of the run later as well gives one move more, so the two ends of a run are
+//    two claims. A safe run of three whose spare cell is not paired on the left
+//    (see spareLeft in ClaimsRace) has a shift at its first cell too: one end move
+//    leaves a domino on the other two cells, both leave one cell and two moves, one
+//    more than the run's domino. Only u can be spoilt, so neither u nor its cells
+//    above and below belong to another claim.
 // The other side's final dominoes avoid every cell we claimed before it got there,
 // so its total is at most its largest count less what our claims took; ours is our
 // safe moves plus what our claims gave. Claiming the best one left at each turn
@@ -246,6 +259,15 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
 // end, which leaves the race for claims as it was, since that move spoilt no claim.
 // An option whose two ends both take a domino from the other side's count is
 // worth one more: whichever end we fill takes it.
+// A claim may leave a follow-up: the pair that a pocket, tall pocket or half pocket
+// makes safe is a safe run whose neighbour on the line, if contested, is a shift.
+// It counts only after the claim is played, so only when we start, taking that
+// claim (A) first: then the other side spoils first in the race for the others and
+// the follow-up B. With P_k as in ClaimsRace, taking the top claim first as usual
+// gives sum ceil(P_k / 2) = (worth of the top) + sum floor((P_k - 1) / 2) over the
+// levels it reaches; taking A first gives worth(A) + sum floor(P'_k / 2) with A
+// out and B (worth 1) in. That is one more when A is worth as much as the top
+// claim and the number of claims is even, never more than one.
 struct Claims {
     int first = 0;   // worth when we claim first
     int second = 0;  // worth when the other side spoils first
@@ -302,10 +324,15 @@ inline B CostlyCells(B x, const Orient<B>& o, bool fromEnd) {
 template <class B>
 struct ClaimsBase {
     int p = 0;               // disjoint pockets
-    B contested{};           // cells the other side can reach, pockets left out
+    int tall = 0;            // disjoint tall pockets
+    B pocketSides{};         // cells on the line beside the pairs of the pockets counted
+    B tallSides{};           // cells on the line beside the pairs a tall pocket makes safe
+    B contested{};           // cells the other side can reach, pockets counted left out
     B leftOver{};            // spare cells of the safe runs of odd length
     B lone{};                // safe runs of one cell
     B three{};               // first cells of the safe runs of exactly three cells
+    B beside{};              // cells next to an end of a safe run of two or four cells, or
+                             // after the last cell of a longer even one (where shifts lie)
     B costly[2]{};           // CostlyCells read from the start and from the end
 };
 template <class B>
@@ -317,18 +344,39 @@ inline ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     const B openAbove = Shl(x, c);
     const B openBelow2 = Shr(x, 2 * c);
     const B pockets = squares & ~(openAbove | Shr(openAbove, 1) | openBelow2 | Shr(openBelow2, 1));
-    // Pockets overlap only side by side in the same two lines: a run of L of them
-    // holds ceil(L / 2) disjoint ones.
+    const B openBelow3 = Shr(x, 3 * c);
+    const B talls =
+        squares & Shr(dominoes, 2 * c) & ~(openAbove | Shr(openAbove, 1) | openBelow3 | Shr(openBelow3, 1));
+    // Pockets (and tall pockets) overlap only side by side in the same lines: of a
+    // run of L of them every other one is taken, ceil(L / 2) disjoint ones. Only
+    // their cells leave the race: the other side spoils a pocket from inside, so
+    // the last column of an even run stays contested like any other cell. A tall
+    // pocket's columns hold three cells and a pocket's two, so they never overlap.
+    base.contested = x & ~safe;
     if (pockets != 0) {
-        base.p = Popcount(pockets) - Pairs(pockets, o);
-        const B pocketCells = pockets | Shl(pockets, 1) | Shl(pockets, c) | Shl(pockets, c + 1);
-        base.contested = x & ~safe & ~pocketCells;
-    } else {
-        base.contested = x & ~safe;
+        const B chosen = RunLeftCells(pockets, o);
+        base.p = Popcount(chosen);
+        const B pocketCells = chosen | Shl(chosen, 1) | Shl(chosen, c) | Shl(chosen, c + 1);
+        base.contested &= ~pocketCells;
+        base.pocketSides = ((Shl(pocketCells, 1) & o.notFirst) | (Shr(pocketCells, 1) & o.notLast)) & ~pocketCells;
+    }
+    if (talls != 0) {
+        const B chosen = RunLeftCells(talls, o);
+        base.tall = Popcount(chosen);
+        const B column = chosen | Shl(chosen, c) | Shl(chosen, 2 * c);
+        base.contested &= ~(column | Shl(column, 1));
+        const B made = chosen | Shl(chosen, 2 * c);  // left cells of the pairs made safe
+        base.tallSides = (Shl(made, 2) & o.notFirst) | (Shr(made, 1) & o.notLast);
     }
     base.leftOver = safe & ~PairedWithLeft(safe, o).cells;
     const B safeStarts = safe & ~(Shl(safe, 1) & o.notFirst);
     base.lone = safeStarts & ~(Shr(safe, 1) & o.notLast);
+    // The last cell of a run is a spare one exactly when the run's length is odd.
+    // First cells of even runs are found for lengths two and four only.
+    const B lastEven = RunEnds(safe, o) & ~base.leftOver;
+    const B firstEven =
+        safeStarts & o.notLast & (Shr(lastEven, 1) | (Shr(lastEven, 3) & Shr(safe, 1) & Shr(safe, 2)));
+    base.beside = (Shl(lastEven, 1) & o.notFirst) | (Shr(firstEven, 1) & o.notLast);
     base.three = safeStarts & Shr(safe & o.notFirst, 1) & Shr(safe & o.notFirst & Shl(o.notFirst, 1), 2) &
                  ~Shr(safe & o.notFirst & Shl(o.notFirst, 1) & Shl(o.notFirst, 2), 3);
     // Cells whose filling takes a domino from the other side's count (see
@@ -431,6 +479,10 @@ inline Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B o
     const B spareRight = leftOver & ~optionCells & (Shr(contested, 1) & o.notLast);
     const B spareLeft = ((lone & ~spareRight) | (three & ~Shr(spareRight, 2))) & ~optionCells &
                         (Shl(contested, 1) & o.notFirst);
+    // Shifts (their contested cells u), and the contested cells left before the
+    // spare cells join them, where follow-ups may lie.
+    const B shiftCells = (base.beside | (Shr(three & ~spareLeft, 1) & o.notLast)) & contested;
+    const B plain = contested;
     contested |= spareRight | spareLeft;
     Claims claims;
     claims.first = claims.second = Popcount(options1) + Popcount(options3);
@@ -438,37 +490,79 @@ inline Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B o
     // each choice is a valid set of claims. Runs never cross lines, so the filling
     // of the lines of one parity is that of all the lines, cut down to them.
     const Paired<B> allLines[2] = {PairedWithLeft(contested, o), PairedFromEnd(contested, o)};
+    // The race for one choice of contested dominoes (`chosen`, left cells `left`);
+    // true once a count is enough. Shifts keep off the chosen cells and those above
+    // and below them, and those on odd lines off the ones on even lines.
+    auto tally = [&](B chosen, B left) {
+        B shifts = shiftCells & ~chosen & ~Shl(chosen, c) & ~Shr(chosen, c);
+        shifts &= ~(o.oddRows & (Shl(shifts & o.evenRows, c) | Shr(shifts & o.evenRows, c)));
+        for (int d = 0; d < 2; ++d) {
+            const B hits = costlyBoth[d] & chosen;
+            const int nShift = Popcount(shifts & costlyBoth[d]);
+            const int n3 = Popcount(left & hits & Shr(hits, 1));
+            const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
+            const int n1 = Popcount(left) - n3 - n2;
+            // Ranked by worth, P_k claims (k = 1..5) are worth at least 6 - k (tall
+            // pockets 5, pockets 4, half pockets 2 to 4, contested dominoes 1 to 3,
+            // shifts 1). The first claimer takes ranks 0, 2, 4..., so each claim worth
+            // at least w it takes adds one to each of the w counts of claims worth at
+            // least w, w - 1, ..., 1: its total is the sum of ceil(P_k / 2), the second
+            // claimer's of floor(P_k / 2).
+            const int worth5 = base.tall;
+            const int worth4 = worth5 + p + halves4[d];
+            const int worth3 = worth4 + halves3[d] + n3;
+            const int worth2 = worth3 + halves2[d] + n2;
+            const unsigned prefix[5] = {static_cast<unsigned>(worth5), static_cast<unsigned>(worth4),
+                                        static_cast<unsigned>(worth3), static_cast<unsigned>(worth2),
+                                        static_cast<unsigned>(worth2 + n1 + nShift)};
+            int gainFirst = 0, gainSecond = 0;
+            for (const unsigned pk : prefix) {
+                gainFirst += static_cast<int>((pk + 1) / 2);
+                gainSecond += static_cast<int>(pk / 2);
+            }
+            // A claim with a follow-up taken first (see Claims) gains at most one, and
+            // only when the number of claims is even; the follow-up's cell u is a
+            // costly one kept, with the cells above and below it, off every claim.
+            if (options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0 &&
+                (base.tallSides | base.pocketSides | halves) != 0) {
+                const B claimed = chosen | shifts;
+                const B follow = plain & costlyBoth[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
+                int wA = (base.tallSides & follow) != 0 ? 5 : (base.pocketSides & follow) != 0 ? 4 : 0;
+                if (wA == 0 && halves != 0) {
+                    const B costly = costlyBoth[d];
+                    const B h4 = halves & costly & Shr(costly, 1);
+                    const B h3 = halves & (costly ^ Shr(costly, 1));
+                    const B h2 = halves & ~h4 & ~h3;
+                    // The pair made safe lies below the one played for a half pocket
+                    // closed below, above it for one closed above.
+                    auto sides = [&](B m) {
+                        const B made = Shl(m & closedBelow, c) | Shr(m & closedAbove, c);
+                        return ((Shr(made, 1) & o.notLast) | (Shl(made, 2) & o.notFirst)) & follow;
+                    };
+                    wA = sides(h4) != 0 ? 4 : sides(h3) != 0 ? 3 : sides(h2) != 0 ? 2 : 0;
+                }
+                if (wA != 0) {
+                    int alt = wA;
+                    for (int k = 0; k < 5; ++k) {
+                        const unsigned pk = prefix[k] - (k >= 5 - wA ? 1u : 0u) + (k == 4 ? 1u : 0u);
+                        alt += static_cast<int>(pk / 2);
+                    }
+                    gainFirst = std::max(gainFirst, alt);
+                }
+            }
+            claims.first = std::max(claims.first, options[d] + gainFirst);
+            claims.second = std::max(claims.second, options[d] + gainSecond);
+            if (claims.first >= enoughFirst || claims.second >= enoughSecond) return true;
+        }
+        return false;
+    };
     for (int first = 0; first < 4; ++first) {
         const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
         const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
         const B rest = contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
         const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
         const B chosen = one.cells | two.cells;
-        const B left = one.left | two.left;
-        for (int d = 0; d < 2; ++d) {
-            const B hits = costlyBoth[d] & chosen;
-            const int n3 = Popcount(left & hits & Shr(hits, 1));
-            const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
-            const int n1 = Popcount(left) - n3 - n2;
-            // Ranked by worth, P_k claims (k = 1..4) are worth at least 5 - k (pockets and
-            // half pockets 2 to 4, contested dominoes 1 to 3). The first
-            // claimer takes ranks 0, 2, 4..., so each claim worth at least w it takes adds
-            // one to each of the w counts of claims worth at least w, w - 1, ..., 1: its
-            // total is the sum of ceil(P_k / 2), the second claimer's of floor(P_k / 2).
-            const int worth4 = p + halves4[d];
-            const int worth3 = worth4 + halves3[d] + n3;
-            const int worth2 = worth3 + halves2[d] + n2;
-            const unsigned prefix[4] = {static_cast<unsigned>(worth4), static_cast<unsigned>(worth3),
-                                        static_cast<unsigned>(worth2), static_cast<unsigned>(worth2 + n1)};
-            int gainFirst = 0, gainSecond = 0;
-            for (const unsigned pk : prefix) {
-                gainFirst += static_cast<int>((pk + 1) / 2);
-                gainSecond += static_cast<int>(pk / 2);
-            }
-            claims.first = std::max(claims.first, options[d] + gainFirst);
-            claims.second = std::max(claims.second, options[d] + gainSecond);
-            if (claims.first >= enoughFirst || claims.second >= enoughSecond) return claims;
-        }
+        if (tally(chosen, one.left | two.left)) return claims;
     }
     return claims;
 }

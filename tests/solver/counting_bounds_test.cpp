@@ -125,6 +125,49 @@ INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
                                            BoundCase{"b3x12", 3, 12, 20, 60}, BoundCase{"b12x3", 12, 3, 20, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Small positions that the counts decide only through one kind of claim each
+// (without it they say nothing), rightly: a tall pocket, a pocket whose run leaves
+// a column back in the race, a shift beside an even safe run, and a claim taken
+// first for the follow-up beside the pair it makes safe. Boards of 4 x 5 cells,
+// row by row ('#' filled), no free moves.
+struct ShapeCase {
+    const char* name;
+    const char* cells;
+    int side;     // to move: 0 horizontal, 1 vertical
+    int verdict;  // what the counts say: +1 the side to move wins, -1 it loses
+};
+
+class ClaimShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ClaimShapes, DecideWithTheReference) {
+    const ShapeCase c = GetParam();
+    Position p{4, 5, {}};
+    for (const char* q = c.cells; *q != 0; ++q) p.covered.push_back(*q == '#' ? 1 : 0);
+    ASSERT_EQ(p.covered.size(), 20u);
+    const Geometry<std::uint64_t> g(4, 5);
+    const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
+    const auto& ox = g.view[c.side];
+    const auto& oy = g.view[1 - c.side];
+    const std::uint64_t x = st.board[c.side];
+    const std::uint64_t y = st.board[1 - c.side];
+    const int verdict = solver::detail::CountingVerdict(x, y, solver::detail::SafeCells(x, ox),
+                                                        solver::detail::SafeCells(y, oy), ox, oy, 0, 0);
+    EXPECT_EQ(verdict, c.verdict) << Describe(p);
+    solver_test::Reference ref;
+    EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Horizontal : Side::Vertical), c.verdict > 0) << Describe(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, ClaimShapes,
+                         ::testing::Values(ShapeCase{"tallH", "########..#....#....", 0, 1},
+                                           ShapeCase{"tallV", "#######...##...#....", 1, 1},
+                                           ShapeCase{"pocketRunH", "###..###...##..##...", 0, -1},
+                                           ShapeCase{"pocketRunV", "######.#....#...##..", 1, 1},
+                                           ShapeCase{"shiftH", "####.#.##.#.#..#....", 0, -1},
+                                           ShapeCase{"shiftV", "####.#.#.##.#.#.....", 1, 1},
+                                           ShapeCase{"followUpH", "#########..#........", 0, 1},
+                                           ShapeCase{"followUpV", "########...##.......", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct CostlyCase {
     const char* name;
     int rows;
