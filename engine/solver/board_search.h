@@ -433,11 +433,6 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     B safe[2];
     Normalize(st, safe);
     const bool useTable = Popcount(st.board[0]) >= kTableMinEmpty;
-    TableKey key;
-    if (useTable) {
-        key = KeyOf(st, S);
-        table_.Prefetch(key);
-    }
 
     const Orient<B>& ox = g_.view[S];
     const Orient<B>& oy = g_.view[O];
@@ -449,15 +444,22 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     const B anchors = Anchors(x, ox);
     if (anchors == 0 && myFree == 0) return false;
 
-    // The counts of CountingVerdict, with the table looked up before the race that
-    // proves a loss: that race mostly fails, and a position the table knows (never
-    // one the counts decide, which is not stored) need not run it.
+    // The counts of CountingVerdict. Most positions are children of a losing one,
+    // decided by the race that proves a win; the table is not asked about those
+    // (they are never stored), since a table line brought in from memory costs
+    // about as much as that race. The race that proves a loss runs while the
+    // line comes in.
     const CountingBounds<B> bounds(x, y, safe[S], safe[O], ox, oy, myFree, opFree);
     if (const int sure = bounds.SureVerdict(); sure != 0) return sure > 0;
     if (bounds.ClaimsWin()) return true;
+    TableKey key;
+    if (useTable) {
+        key = KeyOf(st, S);
+        table_.Prefetch(key);
+    }
+    if (bounds.ClaimsLose()) return false;
     bool known = false;
     if (useTable && table_.Probe(key, known)) return known;
-    if (bounds.ClaimsLose()) return false;
     const std::uint64_t nodesBefore = nodes_;
 
     // Move ordering: first the moves that take most dominoes from the opponent's
