@@ -293,6 +293,11 @@ private:
     // Smaller positions are searched again rather than looked up: cheaper than a
     // cache miss.
     static constexpr int kTableMinEmpty = 10;
+    // At positions of at least this many empty cells, the children of the first
+    // moves to be tried are looked up in the table before any is searched (see
+    // LookAhead).
+    static constexpr int kLookAheadMinEmpty = 20;
+    static constexpr int kLookAheadMoves = 4;
     // The stop flags are read once every this many positions (plus one).
     static constexpr std::uint64_t kStopCheckMask = 1023;
 
@@ -380,10 +385,65 @@ private:
                                                                      ((static_cast<unsigned>(downSafe >> a) & 3u) << 2)));
                 score = opLoss * 4 - myLoss * 2 + made * 2;
             }
-            // The history of a move weighs up to 64 points of that score.
-            moves[n++] = Move{score * (1 << 14) + static_cast<int>(std::min<std::uint32_t>(hist[a] >> 8, (1u << 20) - 1)), a};
+            // The history of a move weighs up to 4 points of that score: it orders the
+            // moves the score ranks (nearly) alike, and only slowly overrides the score.
+            // Weighed more, it made the search larger on every board measured.
+            moves[n++] = Move{score * (1 << 18) + static_cast<int>(std::min<std::uint32_t>(hist[a] >> 9, (1u << 20) - 1)), a};
         }
         return n;
+    }
+
+    // The position after side S plays `anchor` (-1: uses a free move).
+    template <int S>
+    State<B> Play(const State<B>& st, int anchor) const {
+        State<B> child = st;
+        if (anchor >= 0) child.Fill(g_.move[S][anchor]);
+        else child.reserve += S == 0 ? -1 : 1;
+        return child;
+    }
+
+    // A position that wins usually does so with the first move tried, but quite
+    // often another of the first few leads to a position that the table already
+    // knows to be lost for the opponent (the same cells reached in another order):
+    // that move wins with no search at all. So the children of the first
+    // kLookAheadMoves of `moves` (sorted, `count` of them, the first `n` on the
+    // board) are looked up, their buckets fetched together. Returns true, with that
+    // move in `winner`, if one is known lost for the opponent. Otherwise the moves
+    // whose child is known won by the opponent are dropped, as their search would
+    // only find that again, and `n` and `count` are updated.
+    template <int S>
+    bool LookAhead(const State<B>& st, Move* moves, int& n, int& count, int& winner) {
+        constexpr int O = 1 - S;
+        const int looked = std::min(count, kLookAheadMoves);
+        TableKey keys[kLookAheadMoves];
+        bool stored[kLookAheadMoves];
+        for (int i = 0; i < looked; ++i) {
+            State<B> child = Play<S>(st, moves[i].anchor);
+            B safe[2];
+            Normalize(child, safe);
+            stored[i] = Popcount(child.board[0]) >= kTableMinEmpty;
+            if (stored[i]) {
+                keys[i] = KeyOf(child, O);
+                table_.Prefetch(keys[i]);
+            }
+        }
+        int kept = 0;
+        int keptOnBoard = 0;
+        for (int i = 0; i < count; ++i) {
+            bool opponentWins = false;
+            if (i < looked && stored[i] && table_.Probe(keys[i], opponentWins)) {
+                if (!opponentWins) {
+                    winner = moves[i].anchor;
+                    return true;
+                }
+                continue;
+            }
+            if (i < n) ++keptOnBoard;
+            moves[kept++] = moves[i];
+        }
+        n = keptOnBoard;
+        count = kept;
+        return false;
     }
 
     // Moves the first of the highest scores to the front; the others keep their order.
@@ -472,17 +532,21 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     const B myStarts = RunStarts(x, ox);
     const B myEnds = RunEnds(x, ox);
     const B kept = anchors & ~DominatedMoves(x, safe[S], anchors, myStarts, myEnds, ox, myFree > 0);
-    const int n = ScoreMoves<S>(x, y, kept, myEnds, moves);
+    int n = ScoreMoves<S>(x, y, kept, myEnds, moves);
     int count = n;
     if (myFree > 0 && AsGoodAsFreeMove(safe[S], kept, myStarts, myEnds) == 0) {
         moves[count++] = Move{0, -1};
     }
-    // Most nodes that win do so with their best move: the rest is sorted only
-    // when that one fails.
-    BringBestToFront(moves, n);
-
     bool win = false;
     int winner = -1;
+    if (Popcount(x) >= kLookAheadMinEmpty) {
+        SortByScore(moves, n);
+        win = LookAhead<S>(st, moves, n, count, winner);
+    } else {
+        // Most nodes that win do so with their best move: the rest is sorted only
+        // when that one fails.
+        BringBestToFront(moves, n);
+    }
     const bool share = busy_ != nullptr && ply < kBusyPlies && Popcount(x) >= kBusyMinEmpty;
     int deferred[kBits<B> + 1];
     int nDeferred = 0;
@@ -492,9 +556,7 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
             if (pass == 0 && i == 1) SortByScore(moves + 1, n - 1);
             const int index = pass == 0 ? i : deferred[i];
             const int a = moves[index].anchor;
-            State<B> child = st;
-            if (a >= 0) child.Fill(g_.move[S][a]);
-            else child.reserve += S == 0 ? -1 : 1;
+            const State<B> child = Play<S>(st, a);
             std::uint64_t h = 0;
             bool entered = false;
             // The first move is searched by every thread (at a node that wins it is

@@ -59,6 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{"b7x7", 7, 7, Shape::Game, 20, 25},
                       RandomCase{"b7x7patches", 7, 7, Shape::Patches, 20, 25},
                       RandomCase{"b8x8", 8, 8, Shape::Game, 20, 25},
+                      // From 20 empty cells on, the search first looks up the
+                      // children of its first moves in the table, which the
+                      // moves of MovesThatWin and the positions before have filled.
+                      RandomCase{"b6x6open", 6, 6, Shape::Game, 26, 6},
+                      RandomCase{"b7x7open", 7, 7, Shape::Game, 26, 6},
+                      RandomCase{"b8x8open", 8, 8, Shape::Game, 26, 6},
                       RandomCase{"b8x8patches", 8, 8, Shape::Patches, 20, 25},
                       RandomCase{"b3x21", 3, 21, Shape::Game, 20, 15},
                       RandomCase{"b9x9patches", 9, 9, Shape::Patches, 20, 15},
