@@ -199,9 +199,12 @@ struct Solver::Impl {
                                int empty) {
         table.Prepare();
         // The work grows about tenfold with every five empty cells; so does the part
-        // of the table worth touching (about one entry for every one or two positions
-        // searched loses few hits; memory touched for the first time is slow).
-        table.UseAtLeast(std::size_t{1} << std::clamp(empty * 2 / 5 - 2, 12, 40));
+        // of the table worth touching. Most positions searched are decided by the
+        // counts and never stored: one entry for every eight or so positions searched
+        // loses few hits, while memory touched for the first time is slow and every
+        // look-up spread over more of it costs more (the empty 8 x 8 is proved faster
+        // in 64 MiB than in 256 MiB, with 0.4 % more positions).
+        table.UseAtLeast(std::size_t{1} << std::clamp(empty * 2 / 5 - 5, 12, 40));
         const bool parallel = empty >= kParallelMinEmpty;
         std::vector<Job> jobs(count);
         std::atomic<std::size_t> next{0};
