@@ -406,8 +406,8 @@ private:
     // often another of the first few leads to a position that the table already
     // knows to be lost for the opponent (the same cells reached in another order):
     // that move wins with no search at all. So the children of the first
-    // kLookAheadMoves of `moves` (sorted, `count` of them, the first `n` on the
-    // board) are looked up, their buckets fetched together. Returns true, with that
+    // kLookAheadMoves of `moves` (the best ones first, `count` of them, the first
+    // `n` on the board) are looked up, their buckets fetched together. Returns true, with that
     // move in `winner`, if one is known lost for the opponent. Otherwise the moves
     // whose child is known won by the opponent are dropped, as their search would
     // only find that again, and `n` and `count` are updated.
@@ -446,15 +446,19 @@ private:
         return false;
     }
 
-    // Moves the first of the highest scores to the front; the others keep their order.
-    static void BringBestToFront(Move* moves, int n) {
-        int best = 0;
-        for (int i = 1; i < n; ++i) {
-            if (moves[i].score > moves[best].score) best = i;
+    // Moves the `k` highest scores to the front, highest first, the first of equal
+    // ones first; the others keep their order. Just what a full sort would put
+    // there, which is all a node that wins with one of them needs.
+    static void BringBestToFront(Move* moves, int n, int k = 1) {
+        for (int j = 0; j < std::min(k, n); ++j) {
+            int best = j;
+            for (int i = j + 1; i < n; ++i) {
+                if (moves[i].score > moves[best].score) best = i;
+            }
+            const Move m = moves[best];
+            for (int i = best; i > j; --i) moves[i] = moves[i - 1];
+            moves[j] = m;
         }
-        const Move m = moves[best];
-        for (int i = best; i > 0; --i) moves[i] = moves[i - 1];
-        if (n > 0) moves[0] = m;
     }
 
     // Highest score first; equal scores keep their order.
@@ -540,13 +544,12 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     bool win = false;
     int winner = -1;
     if (Popcount(x) >= kLookAheadMinEmpty) {
-        SortByScore(moves, n);
+        BringBestToFront(moves, n, kLookAheadMoves);
         win = LookAhead<S>(st, moves, n, count, winner);
-    } else {
-        // Most nodes that win do so with their best move: the rest is sorted only
-        // when that one fails.
-        BringBestToFront(moves, n);
     }
+    // Most nodes that win do so with their best move: the rest is sorted only
+    // when that one fails.
+    if (!win) BringBestToFront(moves, n);
     const bool share = busy_ != nullptr && ply < kBusyPlies && Popcount(x) >= kBusyMinEmpty;
     int deferred[kBits<B> + 1];
     int nDeferred = 0;
