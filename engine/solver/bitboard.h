@@ -420,6 +420,42 @@ inline std::pair<B, B> FindOptions(const ClaimsBase<B>& base, const Orient<B>& o
     return {options1, options3};
 }
 
+// The worth of the best claim whose follow-up (see Claims) lies on a cell of
+// `follow`: a tall pocket 5, a pocket 4, a half pocket (closed below or above, the
+// left cells of the pairs played) 2 to 4 by what its pair takes from the other
+// side's count (`costly`, see CostlyCells); 0 when there is none.
+template <class B>
+inline int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, B costly, B follow,
+                         const Orient<B>& o) {
+    if ((base.tallSides & follow) != 0) return 5;
+    if ((base.pocketSides & follow) != 0) return 4;
+    const B halves = closedBelow | closedAbove;
+    if (halves == 0) return 0;
+    const int c = o.cols;
+    // The pair made safe lies below the one played for a half pocket closed below,
+    // above it for one closed above.
+    auto sides = [&](B m) {
+        const B made = Shl(m & closedBelow, c) | Shr(m & closedAbove, c);
+        return ((Shr(made, 1) & o.notLast) | (Shl(made, 2) & o.notFirst)) & follow;
+    };
+    const B h4 = halves & costly & Shr(costly, 1);
+    const B h3 = halves & (costly ^ Shr(costly, 1));
+    const B h2 = halves & ~h4 & ~h3;
+    return sides(h4) != 0 ? 4 : sides(h3) != 0 ? 3 : sides(h2) != 0 ? 2 : 0;
+}
+
+// What the first claimer gets taking a claim worth `worth` with a follow-up first:
+// that claim, then the second claimer's share of the others with the follow-up
+// (worth 1) among them. `prefix[k]` counts the claims worth at least 5 - k.
+inline int GainTakingFirst(const unsigned (&prefix)[5], int worth) {
+    int gain = worth;
+    for (int k = 0; k < 5; ++k) {
+        const unsigned pk = prefix[k] - (k >= 5 - worth ? 1u : 0u) + (k == 4 ? 1u : 0u);
+        gain += static_cast<int>(pk / 2);
+    }
+    return gain;
+}
+
 // The race for claims of CountClaims, with the given options (see FindOptions)
 // or with none (the lone and three-cell safe runs then count as spare cells only).
 template <bool kWithOptions, class B>
@@ -527,28 +563,8 @@ inline Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B o
                 (base.tallSides | base.pocketSides | halves) != 0) {
                 const B claimed = chosen | shifts;
                 const B follow = plain & costlyBoth[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
-                int wA = (base.tallSides & follow) != 0 ? 5 : (base.pocketSides & follow) != 0 ? 4 : 0;
-                if (wA == 0 && halves != 0) {
-                    const B costly = costlyBoth[d];
-                    const B h4 = halves & costly & Shr(costly, 1);
-                    const B h3 = halves & (costly ^ Shr(costly, 1));
-                    const B h2 = halves & ~h4 & ~h3;
-                    // The pair made safe lies below the one played for a half pocket
-                    // closed below, above it for one closed above.
-                    auto sides = [&](B m) {
-                        const B made = Shl(m & closedBelow, c) | Shr(m & closedAbove, c);
-                        return ((Shr(made, 1) & o.notLast) | (Shl(made, 2) & o.notFirst)) & follow;
-                    };
-                    wA = sides(h4) != 0 ? 4 : sides(h3) != 0 ? 3 : sides(h2) != 0 ? 2 : 0;
-                }
-                if (wA != 0) {
-                    int alt = wA;
-                    for (int k = 0; k < 5; ++k) {
-                        const unsigned pk = prefix[k] - (k >= 5 - wA ? 1u : 0u) + (k == 4 ? 1u : 0u);
-                        alt += static_cast<int>(pk / 2);
-                    }
-                    gainFirst = std::max(gainFirst, alt);
-                }
+                const int worth = FollowUpWorth(base, closedBelow, closedAbove, costlyBoth[d], follow, o);
+                if (worth != 0) gainFirst = std::max(gainFirst, GainTakingFirst(prefix, worth));
             }
             claims.first = std::max(claims.first, options[d] + gainFirst);
             claims.second = std::max(claims.second, options[d] + gainSecond);
