@@ -195,8 +195,7 @@ inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
 // Cells of `x` at an even distance from the start of their run.
 template <class B>
 inline B RunLeftCells(B x, const Orient<B>& o) {
-    const B starts = x & ~(Shl(x, 1) & o.notFirst);
-    const B evenRuns = EvenStartRuns(x, starts, o);
+    const B evenRuns = EvenStartRuns(x, RunStarts(x, o), o);
     return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
 }
 
@@ -214,6 +213,22 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
     const B leftCells = RunLeftCells(x, o);
     const B cells = x & ~(RunEnds(x, o) & leftCells);
     return {cells, leftCells & cells};
+}
+
+// PairedWithLeft with each run filled from its right end instead: a run of odd
+// length leaves its first cell out rather than its last.
+template <class B>
+inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
+    if (x == 0) return {};
+    const B evenIndex = RunLeftCells(x, o);
+    // The runs of odd length, spread from their last cells back to their first ones.
+    B odd = RunEnds(x, o) & evenIndex;
+    B pass = x & o.notLast;
+    for (int s = 1; s < o.cols; s <<= 1) {
+        odd |= pass & Shr(odd, s);
+        pass &= Shr(pass, s);
+    }
+    return {x & ~(RunStarts(x, o) & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
 }
 
 // Moves that the player of view `o` can count on beyond its safe ones, in a race
@@ -272,25 +287,6 @@ struct Claims {
     int first = 0;   // worth when we claim first
     int second = 0;  // worth when the other side spoils first
 };
-
-
-// PairedWithLeft with each run filled from its right end instead: a run of odd
-// length leaves its first cell out rather than its last.
-template <class B>
-inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
-    if (x == 0) return {};
-    const B starts = x & ~(Shl(x, 1) & o.notFirst);
-    const B ends = x & ~(Shr(x, 1) & o.notLast);
-    const B evenIndex = RunLeftCells(x, o);
-    // The runs of odd length, spread from their last cells back to their first ones.
-    B odd = ends & evenIndex;
-    B pass = x & o.notLast;
-    for (int s = 1; s < o.cols; s <<= 1) {
-        odd |= pass & Shr(odd, s);
-        pass &= Shr(pass, s);
-    }
-    return {x & ~(starts & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
-}
 
 // Cells of `x` whose filling takes a domino from the largest count of the player
 // who plays across the lines of `o` (Pairs in its view) by itself, in a way that
@@ -368,12 +364,14 @@ inline ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
         const B made = chosen | Shl(chosen, 2 * c);  // left cells of the pairs made safe
         base.tallSides = (Shl(made, 2) & o.notFirst) | (Shr(made, 1) & o.notLast);
     }
-    base.leftOver = safe & ~PairedWithLeft(safe, o).cells;
-    const B safeStarts = safe & ~(Shl(safe, 1) & o.notFirst);
-    base.lone = safeStarts & ~(Shr(safe, 1) & o.notLast);
-    // The last cell of a run is a spare one exactly when the run's length is odd.
+    const B safeStarts = RunStarts(safe, o);
+    const B safeEnds = RunEnds(safe, o);
+    // The last cell of a run is a spare one exactly when the run's length is odd,
+    // at an even distance from its start.
+    base.leftOver = safeEnds & RunLeftCells(safe, o);
+    base.lone = safeStarts & safeEnds;
     // First cells of even runs are found for lengths two and four only.
-    const B lastEven = RunEnds(safe, o) & ~base.leftOver;
+    const B lastEven = safeEnds & ~base.leftOver;
     const B firstEven =
         safeStarts & o.notLast & (Shr(lastEven, 1) | (Shr(lastEven, 3) & Shr(safe, 1) & Shr(safe, 2)));
     base.beside = (Shl(lastEven, 1) & o.notFirst) | (Shr(firstEven, 1) & o.notLast);
@@ -470,10 +468,11 @@ inline Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B o
     B contested = base.contested;
     const B* costlyBoth = base.costly;
     const B openBelow2 = Shr(x, 2 * c);
+    const int optionCount = Popcount(options1) + Popcount(options3);
     int options[2];
     for (int d = 0; d < 2; ++d) {
         const B costly = costlyBoth[d];
-        options[d] = Popcount(options1) + Popcount(options3) + Popcount(options1 & Shl(costly, 1) & Shr(costly, 1)) +
+        options[d] = optionCount + Popcount(options1 & Shl(costly, 1) & Shr(costly, 1)) +
                      Popcount(options3 & Shl(costly, 1) & Shr(costly, 3));
     }
     const B optionEnds = Shr(options1, 1) | Shl(options1, 1) | Shr(options3, 1) | Shl(options3, 3);
@@ -521,7 +520,7 @@ inline Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B o
     const B plain = contested;
     contested |= spareRight | spareLeft;
     Claims claims;
-    claims.first = claims.second = Popcount(options1) + Popcount(options3);
+    claims.first = claims.second = optionCount;
     // Either parity of lines may go first, and runs may be filled from either end;
     // each choice is a valid set of claims. Runs never cross lines, so the filling
     // of the lines of one parity is that of all the lines, cut down to them.

@@ -213,7 +213,7 @@ B DominatedMoves(B x, B safe, B anchors, B starts, B ends, const Orient<B>& o, b
     if (safeDominoes == 0) return dominated;
     // The move kept in their place is one the first rules keep, so that no chain of
     // moves left out for one another comes back to where it started.
-    const B stand = AsGoodAsFreeMove(safe, anchors & ~dominated, starts, ends);
+    const B stand = standAll & ~dominated;
     if (stand == 0) return freeMove ? dominated | safeDominoes : dominated;
     return dominated | (safeDominoes & ~(stand & (0 - stand)));
 }
@@ -388,7 +388,8 @@ private:
             // The history of a move weighs up to 4 points of that score: it orders the
             // moves the score ranks (nearly) alike, and only slowly overrides the score.
             // Weighed more, it made the search larger on every board measured.
-            moves[n++] = Move{score * (1 << 18) + static_cast<int>(std::min<std::uint32_t>(hist[a] >> 9, (1u << 20) - 1)), a};
+            const int history = static_cast<int>(std::min<std::uint32_t>(hist[a] >> 9, (1u << 20) - 1));
+            moves[n++] = Move{score * (1 << 18) + history, a};
         }
         return n;
     }
@@ -407,10 +408,10 @@ private:
     // knows to be lost for the opponent (the same cells reached in another order):
     // that move wins with no search at all. So the children of the first
     // kLookAheadMoves of `moves` (the best ones first, `count` of them, the first
-    // `n` on the board) are looked up, their buckets fetched together. Returns true, with that
-    // move in `winner`, if one is known lost for the opponent. Otherwise the moves
-    // whose child is known won by the opponent are dropped, as their search would
-    // only find that again, and `n` and `count` are updated.
+    // `n` on the board) are looked up, their buckets fetched together. Returns
+    // true, with that move in `winner`, if one is known lost for the opponent.
+    // Otherwise the moves whose child is known won by the opponent are dropped, as
+    // their search would only find that again, and `n` and `count` are updated.
     template <int S>
     bool LookAhead(const State<B>& st, Move* moves, int& n, int& count, int& winner) {
         constexpr int O = 1 - S;
@@ -496,7 +497,8 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     if (aborted_) return false;
     B safe[2];
     Normalize(st, safe);
-    const bool useTable = Popcount(st.board[0]) >= kTableMinEmpty;
+    const int empty = Popcount(st.board[0]);
+    const bool useTable = empty >= kTableMinEmpty;
 
     const Orient<B>& ox = g_.view[S];
     const Orient<B>& oy = g_.view[O];
@@ -543,14 +545,14 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     }
     bool win = false;
     int winner = -1;
-    if (Popcount(x) >= kLookAheadMinEmpty) {
+    if (empty >= kLookAheadMinEmpty) {
         BringBestToFront(moves, n, kLookAheadMoves);
         win = LookAhead<S>(st, moves, n, count, winner);
     }
     // Most nodes that win do so with their best move: the rest is sorted only
     // when that one fails.
     if (!win) BringBestToFront(moves, n);
-    const bool share = busy_ != nullptr && ply < kBusyPlies && Popcount(x) >= kBusyMinEmpty;
+    const bool share = busy_ != nullptr && ply < kBusyPlies && empty >= kBusyMinEmpty;
     int deferred[kBits<B> + 1];
     int nDeferred = 0;
     for (int pass = 0; pass < 2 && !win; ++pass) {
@@ -583,7 +585,7 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
         }
     }
     if (win && winner >= 0) {
-        const int remaining = Popcount(x) / 2;
+        const int remaining = empty / 2;
         std::uint32_t& h = history_[S][winner];
         h = std::min<std::uint32_t>(h + (1u << std::min(remaining, 20)), 1u << 30);
     }

@@ -34,6 +34,20 @@ struct BoundCase {
     int count;  // positions, before scaling
 };
 
+// A board of `rows` rows from its cells row by row ('.' empty, '#' covered).
+Position FromCells(int rows, const std::string& cells) {
+    Position p{rows, static_cast<int>(cells.size()) / rows, {}};
+    for (const char cell : cells) p.covered.push_back(cell == '#' ? 1 : 0);
+    return p;
+}
+
+// A board from its rows.
+Position FromRows(const std::vector<std::string>& rows) {
+    std::string cells;
+    for (const auto& row : rows) cells += row;
+    return FromCells(static_cast<int>(rows.size()), cells);
+}
+
 std::vector<std::uint8_t> EmptyMask(const Position& p) {
     std::vector<std::uint8_t> empty(p.covered.size());
     for (std::size_t i = 0; i < empty.size(); ++i) empty[i] = p.covered[i] == 0 ? 1 : 0;
@@ -141,8 +155,7 @@ class ClaimShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ClaimShapes, DecideWithTheReference) {
     const ShapeCase c = GetParam();
-    Position p{4, 5, {}};
-    for (const char* q = c.cells; *q != 0; ++q) p.covered.push_back(*q == '#' ? 1 : 0);
+    const Position p = FromCells(4, c.cells);
     ASSERT_EQ(p.covered.size(), 20u);
     const Geometry<std::uint64_t> g(4, 5);
     const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
@@ -336,15 +349,6 @@ TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
     EXPECT_GT(leftOut, c.count * kScale);
     EXPECT_GT(freeLeftOut, c.count * kScale / 4);
     EXPECT_GT(leaningLeftOut, c.count * kScale / 4);
-}
-
-// A board from its rows ('.' empty, '#' covered).
-Position FromRows(const std::vector<std::string>& rows) {
-    Position p{static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), {}};
-    for (const auto& row : rows) {
-        for (const char cell : row) p.covered.push_back(cell == '#' ? 1 : 0);
-    }
-    return p;
 }
 
 struct LeaningCase {
