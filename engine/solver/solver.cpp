@@ -48,6 +48,20 @@ int EmptyCount(const Position& p) {
     return static_cast<int>(std::count(p.covered.begin(), p.covered.end(), std::uint8_t{0}));
 }
 
+// A square board whose empty cells mirror onto each other across the diagonal from
+// the top left corner. Turning such a board over that diagonal leaves it as it is
+// and swaps the players' roles: the vertical player to move there has the same
+// game as the horizontal player to move.
+bool IsOwnDiagonalMirror(const Position& p) {
+    if (p.rows != p.cols) return false;
+    for (int r = 0; r < p.rows; ++r) {
+        for (int c = r + 1; c < p.cols; ++c) {
+            if ((p.covered[r * p.cols + c] == 0) != (p.covered[c * p.cols + r] == 0)) return false;
+        }
+    }
+    return true;
+}
+
 // A position ready for one of the searches.
 struct Prepared {
     enum class Kind { Board64, Board128, Wide };
@@ -125,6 +139,9 @@ struct Solver::Impl {
     // call and of later calls on the same board share the table. Larger boards are
     // reduced to their regions, packed small when they fit.
     std::shared_ptr<const Prepared> Prepare(const Position& p, int side) {
+        // Both questions about such a board are then one, and the second is answered
+        // from the table (the empty square board, say, for each side to move).
+        if (side == 1 && IsOwnDiagonalMirror(p)) side = 0;
         std::vector<std::uint8_t> empty(p.covered.size());
         for (std::size_t i = 0; i < empty.size(); ++i) empty[i] = p.covered[i] == 0 ? 1 : 0;
         if (p.rows * p.cols <= 128) {

@@ -30,6 +30,20 @@ TEST_P(EmptySquareBoard, OutcomeForEitherSideToMove) {
     EXPECT_EQ(s.ToMoveWins(Empty(c.rows, c.cols), Side::Vertical), c.moverWins);
 }
 
+// On a square board the vertical player's game is the horizontal player's with the
+// board turned over its diagonal: once one side's outcome is known, the other's is
+// found in the table.
+TEST(SquareBoard, SecondSideToMoveIsAnsweredFromTheTable) {
+    solver::Solver s(std::size_t{16} << 20);
+    for (const int n : {6, 7}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(s.ToMoveWins(Empty(n, n), Side::Horizontal));
+        const std::uint64_t before = s.Nodes();
+        EXPECT_TRUE(s.ToMoveWins(Empty(n, n), Side::Vertical));
+        EXPECT_LE(s.Nodes() - before, 1u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ClassicResults, EmptySquareBoard,
                          ::testing::Values(EmptyBoardCase{1, 1, false}, EmptyBoardCase{2, 2, true},
                                            EmptyBoardCase{3, 3, true}, EmptyBoardCase{4, 4, true},

@@ -78,6 +78,32 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{"b200x200", 200, 200, Shape::Patches, 18, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Boards that mirror onto themselves across the diagonal from the top left corner,
+// where the vertical player's question is answered as the horizontal player's:
+// covering a cell also covers its mirror image, so both sides stay possible.
+TEST(DiagonalMirrorPositions, MatchTheReference) {
+    std::mt19937 rng(7);
+    solver::Solver s(std::size_t{8} << 20);
+    solver_test::Reference ref;
+    for (int k = 0; k < 25 * kScale; ++k) {
+        const int n = 4 + k % 5;
+        Position p = solver_test::RandomGamePosition(n, n, 2 * n * n / 3, rng);
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < r; ++c) {
+                const std::uint8_t either = p.covered[r * n + c] | p.covered[c * n + r];
+                p.covered[r * n + c] = p.covered[c * n + r] = either;
+            }
+        }
+        if (solver_test::EmptyCells(p) > 22) continue;
+        SCOPED_TRACE(Describe(p));
+        for (const Side side : {Side::Vertical, Side::Horizontal}) {
+            SCOPED_TRACE(side == Side::Horizontal ? "horizontal" : "vertical");
+            ASSERT_EQ(s.ToMoveWins(p, side), ref.ToMoveWins(p, side));
+            ASSERT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
+        }
+    }
+}
+
 // A table of one bucket forgets almost everything and overwrites all the time;
 // the answers must not change.
 TEST(TinyTable, StillMatchesTheReference) {
