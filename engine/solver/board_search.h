@@ -335,13 +335,9 @@ private:
         // give the same game: the smallest of the four words names the position.
         B canon = st.board[0];
         for (int k = 2; k < 5; ++k) canon = std::min(canon, st.board[k]);
-        TableKey key;
-        key.low = static_cast<std::uint64_t>(canon);
-        if constexpr (kBits<B> > 64) key.high = static_cast<std::uint64_t>(canon >> 64);
-        key.meta = static_cast<std::uint64_t>(g_.h) | static_cast<std::uint64_t>(g_.w) << 8 |
-                   static_cast<std::uint64_t>(side) << 16 |
-                   static_cast<std::uint64_t>(st.reserve + 32768) << 17;
-        return key;
+        std::uint64_t high = 0;
+        if constexpr (kBits<B> > 64) high = static_cast<std::uint64_t>(canon >> 64);
+        return TableKey::Make(static_cast<std::uint64_t>(canon), high, g_.h, g_.w, side, st.reserve);
     }
 
     static std::uint64_t QuickHash(const State<B>& st, int side) {

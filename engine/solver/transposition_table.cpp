@@ -1,9 +1,12 @@
 #include "transposition_table.h"
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <new>
+
+#include "bitboard.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -12,11 +15,43 @@
 namespace solver::detail {
 namespace {
 
+// Entries in full: the board as two words and a data word.
 constexpr std::uint64_t kMetaMask = (std::uint64_t{1} << 48) - 1;
 constexpr int kWorkShift = 48;
 constexpr std::uint64_t kWorkMask = 63;
 constexpr std::uint64_t kWinBit = std::uint64_t{1} << 62;
 constexpr std::uint64_t kValidBit = std::uint64_t{1} << 63;
+
+// Packed entries, four in the seven words of a bucket, 111 bits each: the board's
+// cells (bits 0-84), its shape's code (85-93), the side to move (94), the free
+// moves plus 128 (95-102); then the work (103-108), the outcome (109) and a mark
+// that the entry is in use (110). The last bit of the last word marks a bucket of
+// packed entries; a bucket of entries in full leaves that word 0.
+constexpr int kPackedCells = 85;
+constexpr int kPackedWays = 4;
+constexpr int kPackedBits = 111;
+constexpr int kShapeShift = 85;
+constexpr int kSideShift = 94;
+constexpr int kReserveShift = 95;
+constexpr int kIdentityBits = 103;
+constexpr int kPackedWorkShift = 103;
+constexpr int kPackedWinShift = 109;
+constexpr int kPackedValidShift = 110;
+constexpr std::uint64_t kPackedFlag = std::uint64_t{1} << 63;
+
+// A code from 1 for every board shape of at most kPackedCells cells: the shapes
+// with fewer rows come first, then by columns.
+constexpr auto kShapeCodeBase = [] {
+    std::array<int, kPackedCells + 2> base{};
+    int next = 1;
+    for (int rows = 1; rows <= kPackedCells; ++rows) {
+        base[rows] = next - 1;
+        next += kPackedCells / rows;
+    }
+    base[kPackedCells + 1] = next;
+    return base;
+}();
+static_assert(kShapeCodeBase[kPackedCells + 1] <= 512, "shape codes take nine bits");
 
 std::uint64_t Mix(std::uint64_t x) {
     x ^= x >> 33;
@@ -37,6 +72,115 @@ void Put(std::uint64_t& word, std::uint64_t value, std::memory_order order = std
 
 bool Matches(std::uint64_t low, std::uint64_t high, std::uint64_t data, const TableKey& key) {
     return (data & kValidBit) != 0 && (data & kMetaMask) == key.meta && low == key.low && high == key.high;
+}
+
+// The packed form of everything that names the position (bits 0-102), or false
+// when it does not fit: a larger board, or free moves beyond the eight bits.
+bool PackedIdentity(const TableKey& key, U128& identity) {
+    const int rows = static_cast<int>(key.meta & 255);
+    const int cols = static_cast<int>((key.meta >> 8) & 255);
+    const int side = static_cast<int>((key.meta >> 16) & 1);
+    const int reserve = static_cast<int>(key.meta >> 17) - 32768;
+    if (rows * cols > kPackedCells || reserve < -128 || reserve > 127) return false;
+    if ((key.high >> (kPackedCells - 64)) != 0) return false;  // not a board of that size
+    const int shape = kShapeCodeBase[rows] + cols;
+    identity = (static_cast<U128>(key.high) << 64 | key.low) | static_cast<U128>(shape) << kShapeShift |
+               static_cast<U128>(side) << kSideShift | static_cast<U128>(reserve + 128) << kReserveShift;
+    return true;
+}
+
+// Bits [offset, offset + count) of the seven words, count at most 64.
+std::uint64_t ReadBits(const std::uint64_t (&word)[7], int offset, int count) {
+    const int i = offset / 64;
+    const int shift = offset % 64;
+    std::uint64_t v = word[i] >> shift;
+    if (shift != 0 && shift + count > 64) v |= word[i + 1] << (64 - shift);
+    return count == 64 ? v : v & ((std::uint64_t{1} << count) - 1);
+}
+
+void WriteBits(std::uint64_t (&word)[7], int offset, int count, std::uint64_t value) {
+    const int i = offset / 64;
+    const int shift = offset % 64;
+    const std::uint64_t mask = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    value &= mask;
+    word[i] = (word[i] & ~(mask << shift)) | value << shift;
+    if (shift != 0 && shift + count > 64) {
+        const int spill = 64 - shift;
+        word[i + 1] = (word[i + 1] & ~(mask >> spill)) | value >> spill;
+    }
+}
+
+U128 ReadPacked(const std::uint64_t (&word)[7], int way) {
+    const int offset = way * kPackedBits;
+    return static_cast<U128>(ReadBits(word, offset + 64, kPackedBits - 64)) << 64 | ReadBits(word, offset, 64);
+}
+
+void WritePacked(std::uint64_t (&word)[7], int way, U128 entry) {
+    const int offset = way * kPackedBits;
+    WriteBits(word, offset, 64, static_cast<std::uint64_t>(entry));
+    WriteBits(word, offset + 64, kPackedBits - 64, static_cast<std::uint64_t>(entry >> 64));
+}
+
+bool PackedInUse(U128 entry) { return ((entry >> kPackedValidShift) & 1) != 0; }
+int PackedWork(U128 entry) { return static_cast<int>((entry >> kPackedWorkShift) & kWorkMask); }
+U128 IdentityOf(U128 entry) { return entry & ((U128{1} << kIdentityBits) - 1); }
+
+// The seven words of a bucket with one more packed entry: in place of the same
+// position, or of an unused entry, or else of the one that cost the least work.
+void PutPacked(std::uint64_t (&word)[7], U128 identity, bool toMoveWins, int work) {
+    if ((word[6] & kPackedFlag) == 0) {
+        for (std::uint64_t& w : word) w = 0;
+        word[6] = kPackedFlag;
+    }
+    int target = -1;
+    for (int way = 0; way < kPackedWays && target < 0; ++way) {
+        const U128 e = ReadPacked(word, way);
+        if (PackedInUse(e) && IdentityOf(e) == identity) target = way;
+    }
+    for (int way = 0; way < kPackedWays && target < 0; ++way) {
+        if (!PackedInUse(ReadPacked(word, way))) target = way;
+    }
+    if (target < 0) {
+        int least = 1 << 30;
+        for (int way = 0; way < kPackedWays; ++way) {
+            const int w = PackedWork(ReadPacked(word, way));
+            if (w <= least) {
+                least = w;
+                target = way;
+            }
+        }
+    }
+    const U128 entry = identity | static_cast<U128>(static_cast<std::uint64_t>(work) & kWorkMask)
+                                         << kPackedWorkShift |
+                          static_cast<U128>(toMoveWins ? 1 : 0) << kPackedWinShift |
+                          U128{1} << kPackedValidShift;
+    WritePacked(word, target, entry);
+}
+
+// The same with an entry in full: the first keeps the entry that cost the most.
+void PutFull(std::uint64_t (&word)[7], const TableKey& key, bool toMoveWins, int work) {
+    if ((word[6] & kPackedFlag) != 0) {
+        for (std::uint64_t& w : word) w = 0;
+    }
+    const std::uint64_t data = key.meta | (static_cast<std::uint64_t>(work) & kWorkMask) << kWorkShift |
+                               (toMoveWins ? kWinBit : 0) | kValidBit;
+    auto write = [&](int slot, std::uint64_t low, std::uint64_t high, std::uint64_t d) {
+        word[slot * 3] = low;
+        word[slot * 3 + 1] = high;
+        word[slot * 3 + 2] = d;
+    };
+    if (Matches(word[0], word[1], word[2], key)) {
+        write(0, key.low, key.high, data);
+    } else if (Matches(word[3], word[4], word[5], key)) {
+        write(1, key.low, key.high, data);
+    } else if ((word[2] & kValidBit) == 0 || static_cast<int>((word[2] >> kWorkShift) & kWorkMask) <= work) {
+        // The new entry cost at least as much: it takes the kept slot and the old
+        // one moves to the other.
+        if ((word[2] & kValidBit) != 0) write(1, word[0], word[1], word[2]);
+        write(0, key.low, key.high, data);
+    } else {
+        write(1, key.low, key.high, data);
+    }
 }
 
 }  // namespace
@@ -108,15 +252,26 @@ bool TranspositionTable::Probe(const TableKey& key, bool& toMoveWins) {
     Bucket* b = BucketFor(key);
     const std::uint64_t before = Load(b->sequence, std::memory_order_acquire);
     if ((before & 1) != 0) return false;
-    std::uint64_t words[2][3];
-    for (int i = 0; i < 2; ++i) {
-        for (int j = 0; j < 3; ++j) words[i][j] = Load(b->entry[i][j]);
-    }
+    std::uint64_t word[7];
+    for (int i = 0; i < 7; ++i) word[i] = Load(b->word[i]);
     std::atomic_thread_fence(std::memory_order_acquire);
     if (Load(b->sequence) != before) return false;
-    for (int i = 0; i < 2; ++i) {
-        if (Matches(words[i][0], words[i][1], words[i][2], key)) {
-            toMoveWins = (words[i][2] & kWinBit) != 0;
+    U128 identity;
+    if (PackedIdentity(key, identity)) {
+        if ((word[6] & kPackedFlag) == 0) return false;
+        for (int way = 0; way < kPackedWays; ++way) {
+            const U128 e = ReadPacked(word, way);
+            if (PackedInUse(e) && IdentityOf(e) == identity) {
+                toMoveWins = ((e >> kPackedWinShift) & 1) != 0;
+                return true;
+            }
+        }
+        return false;
+    }
+    if ((word[6] & kPackedFlag) != 0) return false;
+    for (int slot = 0; slot < 2; ++slot) {
+        if (Matches(word[slot * 3], word[slot * 3 + 1], word[slot * 3 + 2], key)) {
+            toMoveWins = (word[slot * 3 + 2] & kWinBit) != 0;
             return true;
         }
     }
@@ -133,28 +288,12 @@ void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
         return;  // another thread is writing this bucket: skip, a store is only a hint
     }
     std::atomic_thread_fence(std::memory_order_release);
-
-    const std::uint64_t data = key.meta | (static_cast<std::uint64_t>(work) & kWorkMask) << kWorkShift |
-                               (toMoveWins ? kWinBit : 0) | kValidBit;
-    auto write = [&](int slot, std::uint64_t low, std::uint64_t high, std::uint64_t d) {
-        Put(b->entry[slot][0], low);
-        Put(b->entry[slot][1], high);
-        Put(b->entry[slot][2], d);
-    };
-    const std::uint64_t first[3] = {Load(b->entry[0][0]), Load(b->entry[0][1]), Load(b->entry[0][2])};
-    if (Matches(first[0], first[1], first[2], key)) {
-        write(0, key.low, key.high, data);
-    } else if (Matches(Load(b->entry[1][0]), Load(b->entry[1][1]), Load(b->entry[1][2]), key)) {
-        write(1, key.low, key.high, data);
-    } else if ((first[2] & kValidBit) == 0 ||
-               static_cast<int>((first[2] >> kWorkShift) & kWorkMask) <= work) {
-        // The new entry cost at least as much: it takes the kept slot and the old
-        // one moves to the other.
-        if ((first[2] & kValidBit) != 0) write(1, first[0], first[1], first[2]);
-        write(0, key.low, key.high, data);
-    } else {
-        write(1, key.low, key.high, data);
-    }
+    std::uint64_t word[7];
+    for (int i = 0; i < 7; ++i) word[i] = Load(b->word[i]);
+    U128 identity;
+    if (PackedIdentity(key, identity)) PutPacked(word, identity, toMoveWins, work);
+    else PutFull(word, key, toMoveWins, work);
+    for (int i = 0; i < 7; ++i) Put(b->word[i], word[i]);
     Put(b->sequence, sequence + 2, std::memory_order_release);
 }
 

@@ -4,11 +4,19 @@
 // naming the board's size, the side to move and the integer part of the position
 // (the free moves kept aside, see board_search.h). So a hit is never a false one.
 //
-// Buckets of one cache line hold two entries: the first keeps the entry that cost
-// the most work to find, the second takes whatever comes. A bucket is guarded by
-// a sequence number, so that several threads share the table without locks: a
-// writer that finds the bucket busy gives up its store, and a reader that sees the
-// bucket change while reading counts a miss. Memory never exceeds the bound given.
+// A bucket is one cache line. Boards of up to 85 cells are packed four to a
+// bucket (the board's own cells, a code for its shape and the rest in 111 bits):
+// the tables of the large searches on such boards fill up, and twice the entries
+// save far more search than their packing costs. A new entry there takes the place
+// of the one that cost the least work to find. Larger boards keep two entries in
+// full: the first keeps the entry that cost the most work to find, the second
+// takes whatever comes. A bucket holds one kind at a time; an entry of the other
+// kind empties it first.
+//
+// A bucket is guarded by a sequence number, so that several threads share the
+// table without locks: a writer that finds the bucket busy gives up its store, and
+// a reader that sees the bucket change while reading counts a miss. Memory never
+// exceeds the bound given.
 #pragma once
 
 #include <cstddef>
@@ -17,9 +25,17 @@
 namespace solver::detail {
 
 struct TableKey {
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    std::uint64_t meta = 0;  // below 2^48
+    std::uint64_t low = 0;   // cells 0-63 of the board
+    std::uint64_t high = 0;  // cells 64-127
+    std::uint64_t meta = 0;  // below 2^48: rows, columns, side to move, free moves
+
+    // A rows x cols board (each at most 255) with `side` (0 or 1) to move and
+    // `reserve` free moves (less than 32768 either way).
+    static TableKey Make(std::uint64_t low, std::uint64_t high, int rows, int cols, int side, int reserve) {
+        return TableKey{low, high,
+                        static_cast<std::uint64_t>(rows) | static_cast<std::uint64_t>(cols) << 8 |
+                            static_cast<std::uint64_t>(side) << 16 | static_cast<std::uint64_t>(reserve + 32768) << 17};
+    }
 };
 
 class TranspositionTable {
@@ -50,8 +66,7 @@ public:
 private:
     struct Bucket {
         std::uint64_t sequence;
-        std::uint64_t entry[2][3];  // low, high, data
-        std::uint64_t unused;
+        std::uint64_t word[7];  // the entries, packed or in full
     };
     static_assert(sizeof(Bucket) == 64);
 
