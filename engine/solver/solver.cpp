@@ -217,11 +217,11 @@ struct Solver::Impl {
         table.Prepare();
         // The work grows about tenfold with every five empty cells; so does the part
         // of the table worth touching. Most positions searched are decided by the
-        // counts and never stored: one entry for every eight or so positions searched
+        // counts and never stored: one entry for every four or so positions searched
         // loses few hits, while memory touched for the first time is slow and every
         // look-up spread over more of it costs more (the empty 8 x 8 is proved faster
-        // in 64 MiB than in 256 MiB, with 0.4 % more positions).
-        table.UseAtLeast(std::size_t{1} << std::clamp(empty * 2 / 5 - 5, 12, 40));
+        // in 16 MiB than in 64 MiB, with 0.5 % more positions).
+        table.UseAtLeast(std::size_t{1} << std::clamp(empty * 2 / 5 - 7, 12, 40));
         const bool parallel = empty >= kParallelMinEmpty;
         std::vector<Job> jobs(count);
         std::atomic<std::size_t> next{0};
