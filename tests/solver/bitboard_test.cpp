@@ -5,16 +5,13 @@
 #include <random>
 
 #include "bitboard.h"
+#include "reference.h"
 
 namespace {
 
 using solver::detail::Orient;
 using solver::detail::U128;
-
-struct Shape {
-    int rows;
-    int cols;
-};
+using solver_test::Shape;
 
 // A random set of the first `cells` bits, each in it with probability `share`.
 template <class B>

@@ -29,6 +29,12 @@ private:
     std::unordered_map<std::string, bool> known_;
 };
 
+// A board's size.
+struct Shape {
+    int rows;
+    int cols;
+};
+
 // The legal moves of one side: the top or left cell, in row-major order.
 std::vector<int> LegalMoves(const solver::Position& p, solver::Side side);
 void Play(solver::Position& p, solver::Side side, int cell);

@@ -10,17 +10,14 @@
 #include <tuple>
 #include <vector>
 
+#include "reference.h"
 #include "transposition_table.h"
 
 namespace {
 
 using solver::detail::TableKey;
 using solver::detail::TranspositionTable;
-
-struct Shape {
-    int rows;
-    int cols;
-};
+using solver_test::Shape;
 
 using KeyId = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>;
 KeyId IdOf(const TableKey& k) { return {k.low, k.high, k.meta}; }
