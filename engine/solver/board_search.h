@@ -471,6 +471,24 @@ private:
         }
     }
 
+    // Another thread may solve a position on this thread's path while it is still
+    // busy below it (both search the first move of a position, and a move put off
+    // for another thread comes back). Now and then the positions on the path, from
+    // the root, are looked up: the first one the table knows is where this search
+    // unwinds to, every position below it returning at once without a result, like
+    // a stopped search. The closest few are left: what remains of them is small.
+    void CheckPath(int ply) {
+        constexpr int kNearest = 4;
+        const int deepest = std::min(ply - kNearest, kPathPlies);
+        for (int p = 0; p < deepest; ++p) {
+            bool known = false;
+            if ((pathKeyed_ >> p & 1) != 0 && table_.Probe(path_[p], known)) {
+                unwindTo_ = p;
+                return;
+            }
+        }
+    }
+
     static int WorkOf(std::uint64_t nodes) { return std::min(static_cast<int>(std::bit_width(nodes)), 63); }
 
     const Geometry<B>& g_;
@@ -481,6 +499,12 @@ private:
     std::vector<std::uint32_t> history_[2];  // by left cell: weight of past winning moves
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
+    // The keys of the positions being searched at each ply of the path from the
+    // root, where bit p of `pathKeyed_` is set (positions the table keeps).
+    static constexpr int kPathPlies = 64;
+    std::array<TableKey, kPathPlies> path_{};
+    std::uint64_t pathKeyed_ = 0;
+    int unwindTo_ = -1;  // >= 0: the ply of a position on the path solved elsewhere
 };
 
 template <class B>
@@ -489,8 +513,12 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     constexpr int O = 1 - S;
     // Once aborted, every node returns at once without storing anything: a parent
     // checks `aborted_` after each child, before it could store its own result.
-    if ((++nodes_ & kStopCheckMask) == 0 && StopRequested()) aborted_ = true;
-    if (aborted_) return false;
+    if ((++nodes_ & kStopCheckMask) == 0) {
+        if (StopRequested()) aborted_ = true;
+        else if (busy_ != nullptr) CheckPath(ply);
+    }
+    // Likewise while unwinding to a position another thread has solved.
+    if (aborted_ || unwindTo_ >= 0) return false;
     B safe[2];
     Normalize(st, safe);
     const int empty = Popcount(st.board[0]);
@@ -523,6 +551,10 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     bool known = false;
     if (useTable && table_.Probe(key, known)) return known;
     const std::uint64_t nodesBefore = nodes_;
+    if (ply < kPathPlies) {
+        path_[ply] = key;
+        pathKeyed_ = useTable ? pathKeyed_ | std::uint64_t{1} << ply : pathKeyed_ & ~(std::uint64_t{1} << ply);
+    }
 
     // Move ordering: first the moves that take most dominoes from the opponent's
     // largest count and fewest from ours, and leave cells next to them that only we
@@ -573,6 +605,13 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
             const bool opponentWins = Node<O>(child, ply + 1);
             if (entered) busy_->Leave(h);
             if (aborted_) return false;
+            if (unwindTo_ >= 0) {
+                if (unwindTo_ < ply) return false;
+                unwindTo_ = -1;  // this is the position solved elsewhere
+                if (table_.Probe(key, known)) return known;
+                --i;  // pushed out of the table since: this move is searched again
+                continue;
+            }
             if (!opponentWins) {
                 win = true;
                 winner = a;
