@@ -109,6 +109,11 @@ TEST(SolverThreads, SameAnswersWithOneOrTwoThreads) {
         }
     }
     EXPECT_EQ(two.MovesThatWin(Empty(6, 6), Side::Horizontal), one.MovesThatWin(Empty(6, 6), Side::Horizontal));
+#ifndef TILEBLOCK_SANITIZED
+    // Large enough for one thread to find, now and then, that the other has solved
+    // a position on its path meanwhile, and to unwind to it.
+    EXPECT_EQ(two.MovesThatWin(Empty(6, 7), Side::Vertical), one.MovesThatWin(Empty(6, 7), Side::Vertical));
+#endif
 }
 
 // A stop flag ends long calls, running or new, on every thread; what was learnt
