@@ -77,15 +77,14 @@ bool Matches(std::uint64_t low, std::uint64_t high, std::uint64_t data, const Ta
 // The packed form of everything that names the position (bits 0-102), or false
 // when it does not fit: a larger board, or free moves beyond the eight bits.
 bool PackedIdentity(const TableKey& key, U128& identity) {
-    const int rows = static_cast<int>(key.meta & 255);
-    const int cols = static_cast<int>((key.meta >> 8) & 255);
-    const int side = static_cast<int>((key.meta >> 16) & 1);
-    const int reserve = static_cast<int>(key.meta >> 17) - 32768;
+    const int rows = key.Rows();
+    const int cols = key.Cols();
+    const int reserve = key.Reserve();
     if (rows * cols > kPackedCells || reserve < -128 || reserve > 127) return false;
     if ((key.high >> (kPackedCells - 64)) != 0) return false;  // not a board of that size
     const int shape = kShapeCodeBase[rows] + cols;
     identity = (static_cast<U128>(key.high) << 64 | key.low) | static_cast<U128>(shape) << kShapeShift |
-               static_cast<U128>(side) << kSideShift | static_cast<U128>(reserve + 128) << kReserveShift;
+               static_cast<U128>(key.Side()) << kSideShift | static_cast<U128>(reserve + 128) << kReserveShift;
     return true;
 }
 
@@ -132,20 +131,20 @@ void PutPacked(std::uint64_t (&word)[7], U128 identity, bool toMoveWins, int wor
         for (std::uint64_t& w : word) w = 0;
         word[6] = kPackedFlag;
     }
+    U128 entries[kPackedWays];
+    for (int way = 0; way < kPackedWays; ++way) entries[way] = ReadPacked(word, way);
     int target = -1;
     for (int way = 0; way < kPackedWays && target < 0; ++way) {
-        const U128 e = ReadPacked(word, way);
-        if (PackedInUse(e) && IdentityOf(e) == identity) target = way;
+        if (PackedInUse(entries[way]) && IdentityOf(entries[way]) == identity) target = way;
     }
     for (int way = 0; way < kPackedWays && target < 0; ++way) {
-        if (!PackedInUse(ReadPacked(word, way))) target = way;
+        if (!PackedInUse(entries[way])) target = way;
     }
     if (target < 0) {
         int least = 1 << 30;
         for (int way = 0; way < kPackedWays; ++way) {
-            const int w = PackedWork(ReadPacked(word, way));
-            if (w <= least) {
-                least = w;
+            if (PackedWork(entries[way]) <= least) {
+                least = PackedWork(entries[way]);
                 target = way;
             }
         }

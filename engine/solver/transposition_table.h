@@ -36,6 +36,10 @@ struct TableKey {
                         static_cast<std::uint64_t>(rows) | static_cast<std::uint64_t>(cols) << 8 |
                             static_cast<std::uint64_t>(side) << 16 | static_cast<std::uint64_t>(reserve + 32768) << 17};
     }
+    int Rows() const { return static_cast<int>(meta & 255); }
+    int Cols() const { return static_cast<int>((meta >> 8) & 255); }
+    int Side() const { return static_cast<int>((meta >> 16) & 1); }
+    int Reserve() const { return static_cast<int>(meta >> 17) - 32768; }
 };
 
 class TranspositionTable {
