@@ -3,9 +3,12 @@
 //
 //   solver_bench --benchmark_filter=ToMoveWins
 //   solver_bench --benchmark_filter=MovesThatWin/6
+//   solver_bench --benchmark_filter=RectangleToMoveWins
 //
-// The 9 x 9 board takes minutes; it is registered only when the environment
-// variable TILEBLOCK_BENCH_9X9 is set.
+// The 9 x 8 and 8 x 9 boards, one line more than the 8 x 8 each way, take seconds
+// and about a minute: they show what a change does to searches too large for the
+// table, where the 9 x 9 lies. The 9 x 9 board takes hours; it is registered only
+// when the environment variable TILEBLOCK_BENCH_9X9 is set.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,9 +17,10 @@
 
 namespace {
 
-solver::Position Empty(int n) {
-    return solver::Position{n, n, std::vector<std::uint8_t>(static_cast<std::size_t>(n) * n, 0)};
+solver::Position Empty(int rows, int cols) {
+    return solver::Position{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 0)};
 }
+solver::Position Empty(int n) { return Empty(n, n); }
 
 solver::Side SideOf(std::int64_t code) { return code == 0 ? solver::Side::Horizontal : solver::Side::Vertical; }
 
@@ -28,20 +32,29 @@ void Report(benchmark::State& state, std::uint64_t nodes, const solver::Solver& 
     state.counters["table_MiB"] = static_cast<double>(s.TableBytes()) / (1 << 20);
 }
 
-// Arguments: board size, side to move (0 horizontal, 1 vertical).
-void ToMoveWins(benchmark::State& state) {
-    const solver::Position p = Empty(static_cast<int>(state.range(0)));
+void SolveEmpty(benchmark::State& state, const solver::Position& p, solver::Side side) {
     std::uint64_t nodes = 0;
     bool wins = false;
     for (auto _ : state) {
         solver::Solver s;
-        wins = s.ToMoveWins(p, SideOf(state.range(1)));
+        wins = s.ToMoveWins(p, side);
         nodes += s.Nodes();
         benchmark::DoNotOptimize(wins);
     }
     solver::Solver sizes;
     Report(state, nodes, sizes);
     state.SetLabel(wins ? "mover wins" : "mover loses");
+}
+
+// Arguments: board size, side to move (0 horizontal, 1 vertical).
+void ToMoveWins(benchmark::State& state) {
+    SolveEmpty(state, Empty(static_cast<int>(state.range(0))), SideOf(state.range(1)));
+}
+
+// Arguments: rows, columns; the horizontal side moves.
+void RectangleToMoveWins(benchmark::State& state) {
+    SolveEmpty(state, Empty(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+               solver::Side::Horizontal);
 }
 
 // Values every move of the side to move, as a turn or a hint does.
@@ -67,6 +80,14 @@ BENCHMARK(ToMoveWins)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+BENCHMARK(RectangleToMoveWins)
+    ->ArgNames({"rows", "cols"})
+    ->Args({9, 8})
+    ->Args({8, 9})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK(MovesThatWin)
     ->ArgNames({"size", "vertical"})
     ->ArgsProduct({{6, 7, 8}, {0}})
