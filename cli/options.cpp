@@ -29,9 +29,9 @@ namespace {
 
 int ParseSide(std::string_view side, std::string_view whole) {
     std::uint64_t value = 0;
-    if (ReadDigits(side, value) != Digits::kOk || value < kMinSide || value > kMaxSide) {
+    if (ReadDigits(side, value) != Digits::kOk || value < kMinBoardSide || value > kMaxBoardSide) {
         throw UsageError("bad size " + Quoted(whole) + ": expected RxC with rows and columns from " +
-                         std::to_string(kMinSide) + " to " + std::to_string(kMaxSide));
+                         std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide));
     }
     return static_cast<int>(value);
 }
@@ -50,8 +50,10 @@ const std::vector<OptionInfo>& AllOptions() {
         {"--draws", "K",
          "advance the random generator by K draws before the computer moves (default 0)",
          kOptDraws},
-        {"--stats", "", "also print \"evaluated: N\" on standard error, N being the positions "
-                        "valued at the look-ahead horizon",
+        {"--stats", "",
+         "also print on standard error what the command cost: \"evaluated: N\" for turn and "
+         "hint, N being the positions valued at the look-ahead horizon; the time and the "
+         "positions searched for solve",
          kOptStats},
         {"--second", "", "the computer moves first", kOptSecond},
     };

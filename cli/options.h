@@ -18,9 +18,6 @@ enum OptionBit : unsigned {
     kOptSecond = 1u << 5,
 };
 
-inline constexpr int kMinSide = 1;
-inline constexpr int kMaxSide = 200;
-
 // One token of a move list as typed: "h12" or "v3". The cell is kept as a wide
 // number so that an index beyond any board is reported as such, not wrapped.
 struct MoveToken {

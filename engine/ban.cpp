@@ -43,13 +43,6 @@ BAN::BAN(int rowCount, int colCount) {
     cols = colCount;
 }
 
-BAN::~BAN() {
-    // Released in the order the board was built.
-    cells = {};
-    humanMoves = {};
-    computerMoves = {};
-}
-
 bool BAN::Place(int a, int b, int player) {
     if (!IsPlayer(player)) return false;
     if (a > b) std::swap(a, b);

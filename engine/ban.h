@@ -7,6 +7,11 @@
 inline constexpr int PLAYER_COMPUTER = 1;  // horizontal pairs, drawn red
 inline constexpr int PLAYER_HUMAN = 2;     // vertical pairs, drawn blue
 
+// The sides a board may have: above 200 a cell of the window's board picture is
+// under two pixels and no click could land inside one.
+inline constexpr int kMinBoardSide = 1;
+inline constexpr int kMaxBoardSide = 200;
+
 // One logged domino: `first` is always the smaller cell index (left or top cell).
 struct MovePair {
     int first = 0;
@@ -28,7 +33,6 @@ public:
 
     // Throws std::invalid_argument for a negative dimension.
     BAN(int rows, int cols);
-    ~BAN();
     BAN(const BAN&) = delete;
     BAN& operator=(const BAN&) = delete;
 

@@ -5,10 +5,13 @@
 
 #include "ban.h"
 #include "game_state.h"
+#include "look_ahead.h"
 #include "search.h"
 #include "solver.h"
 
 namespace tileblock {
+static_assert(solver::kMaxSide >= kMaxBoardSide, "the solver takes every board the game allows");
+
 namespace {
 
 // One solver for the program, so that the positions learnt while valuing one
@@ -70,7 +73,7 @@ std::vector<int> SolveCandidates(const std::vector<int>& candidates, int player,
         const bool moverWins = !shared.solver.ToMoveWins(p, opponent);
         p.covered[cell] = p.covered[cell + second] = 0;
         const bool computerWins = (player == PLAYER_COMPUTER) == moverWins;
-        values[i] = computerWins ? 1000 : -1000;
+        values[i] = computerWins ? kWinValue : -kWinValue;
         if (progress) progress(static_cast<int>(i) + 1, static_cast<int>(candidates.size()));
     }
     return values;

@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+// The root window is -kWinValue, kWinValue: a line that ends the game meets a bound of
+// the window, so a won game is worth kWinValue to the computer and a lost one -kWinValue.
+inline constexpr int kWinValue = 1000;
+
 int ComputerMoveValue(int cell, int alpha, int beta, int depth);
 int HumanMoveValue(int cell, int alpha, int beta, int depth);
 

@@ -8,6 +8,7 @@
 #include "endgame.h"
 #include "evaluation_count.h"
 #include "game_state.h"
+#include "look_ahead.h"
 #include "search.h"
 
 namespace tileblock {
@@ -29,8 +30,8 @@ public:
         search.StopWhen(stop_);
         for (std::size_t i = next_++; i < candidates_.size(); i = next_++) {
             const int cell = candidates_[i];
-            values_[i] = player_ == PLAYER_COMPUTER ? search.ComputerMoveValue(cell, -1000, 1000, depth_)
-                                                    : search.HumanMoveValue(cell, -1000, 1000, depth_);
+            values_[i] = player_ == PLAYER_COMPUTER ? search.ComputerMoveValue(cell, -kWinValue, kWinValue, depth_)
+                                                    : search.HumanMoveValue(cell, -kWinValue, kWinValue, depth_);
             Report();
         }
         CountEvaluations(search.Evaluated());

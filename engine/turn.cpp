@@ -4,6 +4,7 @@
 
 #include "ban.h"
 #include "game_state.h"
+#include "look_ahead.h"
 #include "move_list.h"
 #include "random.h"
 #include "root_values.h"
@@ -17,12 +18,12 @@ std::vector<int> Candidates(int player) {
 }
 
 // The candidates among which the computer draws its move. The scan starts at
-// -1000, so a value of exactly -1000 ties from the start. At level 0 on a
-// very large board every raw evaluation can lie below -1000; the computer
+// -kWinValue, so a lost game's value ties from the start. At level 0 on a
+// very large board every raw evaluation can lie below it; the computer
 // then still chooses among the candidates with the best value.
 std::vector<int> BestCandidates(const std::vector<int>& list, const std::vector<int>& values) {
     std::vector<int> ties;
-    int best = -1000;
+    int best = -kWinValue;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (values[i] == best) {
             ties.push_back(list[i]);

@@ -31,7 +31,6 @@ trap cleanup EXIT INT TERM
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 50); do
-  xdpyinfo >/dev/null 2>&1 && break
   [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
   sleep 0.1
 done

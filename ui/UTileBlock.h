@@ -9,6 +9,7 @@
 
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "ban.h"
 #include "turn.h"
 
 class QAction;
@@ -29,11 +30,6 @@ extern int CellWidth;    // pixels per column of the board picture
 extern bool Picking;     // the first cell of a human move has been picked
 extern int FirstCell;    // cell of the last first click, -1 when it hit none
 extern int SecondCell;   // cell of the last second click, -1 when it hit none
-
-// Rows and columns that Set accepts. Above 200 a cell is under two pixels and
-// no click could land inside one.
-inline constexpr int kMinBoardSide = 1;
-inline constexpr int kMaxBoardSide = 200;
 
 class TForm1 : public TForm {
 public:

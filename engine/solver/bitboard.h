@@ -30,12 +30,6 @@ inline int LowestBit(U128 x) {
     return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
 }
 
-inline int HighZeros(std::uint64_t x) { return std::countl_zero(x); }
-inline int HighZeros(U128 x) {
-    const auto high = static_cast<std::uint64_t>(x >> 64);
-    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(x));
-}
-
 // Shifts that give 0 for a count of the full width instead of undefined behaviour
 // (a 1 x 64 board shifts by 64 to reach the next row).
 template <class B>

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -29,13 +30,12 @@ using detail::WideSearch;
 
 namespace {
 
-constexpr int kMaxSide = 200;
 // Below this many empty cells a call stays on the caller's thread.
 constexpr int kParallelMinEmpty = 24;
 
 void Validate(const Position& p) {
     if (p.rows < 1 || p.rows > kMaxSide || p.cols < 1 || p.cols > kMaxSide) {
-        throw std::invalid_argument("solver: rows and columns must lie between 1 and 200");
+        throw std::invalid_argument("solver: rows and columns must lie between 1 and " + std::to_string(kMaxSide));
     }
     if (p.covered.size() != static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols)) {
         throw std::invalid_argument("solver: covered must hold rows * columns cells");

@@ -6,7 +6,7 @@
 // table of solved positions, bounded by the size given, across calls, so that
 // the candidates of one turn and the turns of one game share what was learnt.
 // One Solver is used by one thread at a time; separate Solvers are independent.
-// Each call may use several threads of its own (both cores by default).
+// Each call may use several threads of its own (every core by default).
 #pragma once
 
 #include <atomic>
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace solver {
+
+inline constexpr int kMaxSide = 200;  // the largest number of rows or columns
 
 struct Position {
     int rows = 0;

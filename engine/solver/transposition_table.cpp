@@ -70,6 +70,19 @@ void Put(std::uint64_t& word, std::uint64_t value, std::memory_order order = std
     std::atomic_ref<std::uint64_t>(word).store(value, order);
 }
 
+// A bucket's words are ordered against its sequence number by fences. ThreadSanitizer
+// does not model fences: built for it, the words are read with acquire and written with
+// release instead, which orders them at least as strongly.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::memory_order kWordRead = std::memory_order_acquire;
+constexpr std::memory_order kWordWrite = std::memory_order_release;
+void Fence(std::memory_order) {}
+#else
+constexpr std::memory_order kWordRead = std::memory_order_relaxed;
+constexpr std::memory_order kWordWrite = std::memory_order_relaxed;
+void Fence(std::memory_order order) { std::atomic_thread_fence(order); }
+#endif
+
 bool Matches(std::uint64_t low, std::uint64_t high, std::uint64_t data, const TableKey& key) {
     return (data & kValidBit) != 0 && (data & kMetaMask) == key.meta && low == key.low && high == key.high;
 }
@@ -252,8 +265,8 @@ bool TranspositionTable::Probe(const TableKey& key, bool& toMoveWins) {
     const std::uint64_t before = Load(b->sequence, std::memory_order_acquire);
     if ((before & 1) != 0) return false;
     std::uint64_t word[7];
-    for (int i = 0; i < 7; ++i) word[i] = Load(b->word[i]);
-    std::atomic_thread_fence(std::memory_order_acquire);
+    for (int i = 0; i < 7; ++i) word[i] = Load(b->word[i], kWordRead);
+    Fence(std::memory_order_acquire);
     if (Load(b->sequence) != before) return false;
     U128 identity;
     if (PackedIdentity(key, identity)) {
@@ -286,13 +299,13 @@ void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
                                       std::memory_order_relaxed)) {
         return;  // another thread is writing this bucket: skip, a store is only a hint
     }
-    std::atomic_thread_fence(std::memory_order_release);
+    Fence(std::memory_order_release);
     std::uint64_t word[7];
     for (int i = 0; i < 7; ++i) word[i] = Load(b->word[i]);
     U128 identity;
     if (PackedIdentity(key, identity)) PutPacked(word, identity, toMoveWins, work);
     else PutFull(word, key, toMoveWins, work);
-    for (int i = 0; i < 7; ++i) Put(b->word[i], word[i]);
+    for (int i = 0; i < 7; ++i) Put(b->word[i], word[i], kWordWrite);
     Put(b->sequence, sequence + 2, std::memory_order_release);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "cli_run.h"
 #include "random.h"
 
@@ -53,6 +54,7 @@ struct GoodCase {
     std::vector<std::string> args;
     std::string out;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
 
 class GoodCommand : public ::testing::TestWithParam<GoodCase> {};
 
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"DrawsMaximum",
                  {"turn", "--size", "2x2", "--level", "1", "--draws", "18446744073709551615"},
                  Text({"0 :1000", "2 :1000", "move: 0"})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Hint, GoodCommand,
@@ -126,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"AfterMoves", {"hint", "--size", "5x5", "--level", "0", "--moves", "h0 v2"},
                  Text(Scored({3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
                              {1, 1, 0, 1, 1, 0, -2, 0, -1, 1, -1, -1, 1, -1, 1, -1}))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(MoveList, SpacesCommasAndRepeatedSeparatorsGiveTheSameBoard) {
     const std::string expected = RunTool({"hint", "--size", "4x4", "--level", "1", "--moves",

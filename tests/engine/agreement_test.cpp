@@ -24,7 +24,7 @@ constexpr int H = PLAYER_HUMAN;
 
 // How much the comparison does; instrumented builds do less. kBudget bounds
 // m^(level + 1) for a root loop, m being the larger of the two move counts.
-#ifdef TILEBLOCK_QUICK_TESTS
+#ifdef TILEBLOCK_SANITIZED
 constexpr int kSmallGames = 250;
 constexpr int kWideGamesPerShape = 3;
 constexpr double kBudget = 3e6;

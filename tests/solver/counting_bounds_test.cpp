@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "board_search.h"
 #include "reference.h"
 #include "solver.h"
@@ -33,6 +34,7 @@ struct BoundCase {
     int maxEmpty;
     int count;  // positions, before scaling
 };
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
 // A board of `rows` rows from its cells row by row ('.' empty, '#' covered).
 Position FromCells(int rows, const std::string& cells) {
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
                                            BoundCase{"b6x6", 6, 6, 22, 100}, BoundCase{"b6x8", 6, 8, 22, 100},
                                            BoundCase{"b7x7", 7, 7, 22, 100}, BoundCase{"b8x8", 8, 8, 22, 100},
                                            BoundCase{"b3x12", 3, 12, 20, 60}, BoundCase{"b12x3", 12, 3, 20, 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Small positions that the counts decide only through one kind of claim each
 // (without it they say nothing), rightly: a tall pocket, a pocket whose run leaves
@@ -150,6 +152,7 @@ struct ShapeCase {
     int side;     // to move: 0 horizontal, 1 vertical
     int verdict;  // what the counts say: +1 the side to move wins, -1 it loses
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ClaimShapes : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -179,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Claims, ClaimShapes,
                                            ShapeCase{"shiftV", "####.#.#.##.#.#.....", 1, 1},
                                            ShapeCase{"followUpH", "#########..#........", 0, 1},
                                            ShapeCase{"followUpV", "########...##.......", 1, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct CostlyCase {
     const char* name;
@@ -188,6 +191,7 @@ struct CostlyCase {
     int side;      // the player whose filling is counted: 0 horizontal, 1 vertical
     bool fromEnd;  // runs of the other side read from their last cell
 };
+void PrintTo(const CostlyCase& c, std::ostream* os) { *os << c.name; }
 
 class CostlyCells : public ::testing::TestWithParam<CostlyCase> {};
 
@@ -238,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CostlyCells,
                          ::testing::Values(CostlyCase{"h6x6start", 6, 6, 0, false}, CostlyCase{"h6x6end", 6, 6, 0, true},
                                            CostlyCase{"v7x5start", 7, 5, 1, false}, CostlyCase{"v7x5end", 7, 5, 1, true},
                                            CostlyCase{"h8x8end", 8, 8, 0, true}, CostlyCase{"v8x8end", 8, 8, 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 class DominatedMoves : public ::testing::TestWithParam<BoundCase> {};
 
@@ -357,6 +361,7 @@ struct LeaningCase {
     Side side;
     std::vector<int> leftOut;  // top or left cells of the moves left out, in row-major order
 };
+void PrintTo(const LeaningCase& c, std::ostream* os) { *os << c.name; }
 
 class LeaningMoves : public ::testing::TestWithParam<LeaningCase> {};
 
@@ -413,11 +418,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Shapes above turned a quarter, for the vertical player.
         LeaningCase{"squareBothTurned", {"..#", "..#", "###", "###"}, Side::Vertical, {1}},
         LeaningCase{"shiftedRightTurned", {"###", ".##", "..#", "#.#"}, Side::Vertical, {7}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Boards, DominatedMoves,
                          ::testing::Values(BoundCase{"b5x5", 5, 5, 18, 150}, BoundCase{"b6x7", 6, 7, 20, 150},
                                            BoundCase{"b8x8", 8, 8, 20, 150}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace

@@ -20,6 +20,8 @@ struct EmptyBoardCase {
     int cols;
     bool moverWins;  // the same for either side to move: the board is square
 };
+std::string SizeName(const EmptyBoardCase& c) { return std::to_string(c.rows) + "x" + std::to_string(c.cols); }
+void PrintTo(const EmptyBoardCase& c, std::ostream* os) { *os << SizeName(c); }
 
 class EmptySquareBoard : public ::testing::TestWithParam<EmptyBoardCase> {};
 
@@ -48,9 +50,7 @@ INSTANTIATE_TEST_SUITE_P(ClassicResults, EmptySquareBoard,
                          ::testing::Values(EmptyBoardCase{1, 1, false}, EmptyBoardCase{2, 2, true},
                                            EmptyBoardCase{3, 3, true}, EmptyBoardCase{4, 4, true},
                                            EmptyBoardCase{5, 5, false}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.rows) + "x" + std::to_string(info.param.cols);
-                         });
+                         [](const auto& test) { return SizeName(test.param); });
 
 // On one row only the horizontal player can move (and wins moving first as soon as
 // a domino fits); on one column only the vertical player. Lengths cover the word

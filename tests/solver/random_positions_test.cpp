@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "case_name.h"
 #include "reference.h"
 #include "solver.h"
 
@@ -27,6 +28,7 @@ struct RandomCase {
     int maxEmpty;
     int count;  // positions, before scaling
 };
+void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
 
 class RandomPositions : public ::testing::TestWithParam<RandomCase> {};
 
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{"b12x12", 12, 12, Shape::Game, 20, 10},
                       RandomCase{"b20x30", 20, 30, Shape::Patches, 20, 10},
                       RandomCase{"b200x200", 200, 200, Shape::Patches, 18, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Boards that mirror onto themselves across the diagonal from the top left corner,
 // where the vertical player's question is answered as the horizontal player's:

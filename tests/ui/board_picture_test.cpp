@@ -1,5 +1,6 @@
 // The board picture, pixel by pixel, against pictures composed from the
 // known coordinates of the grid lines and the figures.
+#include "case_name.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_P(BoardPictureTest, MatchesPixelForPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardPictureTest, ::testing::ValuesIn(kPictures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 class PickHighlightTest : public UiTest {};
 

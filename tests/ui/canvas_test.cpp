@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include "case_name.h"
 #include "forms/canvas.h"
 
 namespace {
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         CanvasCase{"LineBeyondThePictureIsClipped",
                    [](TCanvas& c) { c.MoveTo(-3, 1); c.LineTo(400, 1); },
                    {"......", "######", "......", "......", "......"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CanvasPen, EndsWhereTheLastLineEnded)
 {

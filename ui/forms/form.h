@@ -40,7 +40,6 @@ public:
     // SetModalResult gave, mrCancel when closed by the window's own command.
     int ShowModal();
     void SetModalResult(int result);
-    int ModalResult() const { return modalResult_; }
 
     // The button that Enter presses.
     void SetDefaultButton(QPushButton* button);
