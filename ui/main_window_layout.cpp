@@ -2,7 +2,9 @@
 // Positions are relative to the client area below the menu line.
 #include <iterator>
 
+#include <QAction>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,6 +56,9 @@ void TForm1::BuildLayout()
     SetBounds(Image1, 1, 1, 398, 398);  // the panel's client area inside the bevel
 
     MainMenu1 = MainMenu();
+    Game1 = MainMenu1->addMenu(tr("Game"));
+    TakeBack1 = Game1->addAction(tr("Take back"));
+    TakeBack1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
     Version1 = Help1->addAction(QStringLiteral("Version"));
 
