@@ -179,6 +179,24 @@ TEST_F(TakeBackTest, WithNothingToTakeBackDoesNothing)
     EXPECT_EQ(Board->humanCount + Board->computerCount, 0);
 }
 
+// In a number box Ctrl+Z undoes the typing there, as in any text box; the
+// moves stay.
+TEST_F(TakeBackTest, InANumberBoxCtrlZUndoesTheTyping)
+{
+    Play();
+    Move(1);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    Form1->Edit3->setFocus();
+    Form1->Edit3->selectAll();
+    QTest::keyClick(Form1->Edit3, Qt::Key_4);
+    ASSERT_EQ(Form1->Edit3->text(), "4");
+    QTest::keyClick(Form1->Edit3, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form1->Edit3->text(), "3");
+    EXPECT_EQ(Board->humanCount, 1);
+    EXPECT_EQ(Board->computerCount, 1);
+}
+
 TEST_F(TakeBackTest, DropsAPickInProgress)
 {
     Play();
