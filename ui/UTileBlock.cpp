@@ -24,6 +24,7 @@ int CellWidth = 0;
 bool Picking = false;
 int FirstCell = 0;
 int SecondCell = 0;
+MoveHistory PlayedMoves;
 
 namespace {
 
@@ -61,6 +62,10 @@ void TForm1::BindHandlers()
     click(Button4, &TForm1::Button4Click);
     QObject::connect(Version1, &QAction::triggered, this,
                      [this] { TApplication::HandleEvent([this] { Version1Click(Version1); }); });
+    // The shortcut comes as input like a click: during a think it waits, and
+    // is carried out afterwards in its turn.
+    QObject::connect(TakeBack1, &QAction::triggered, this,
+                     [this] { TApplication::HandleEvent([this] { TakeBack1Click(TakeBack1); }); });
     Image1->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
                                  int y) { Image1MouseDown(sender, button, shift, x, y); };
 }
@@ -79,6 +84,7 @@ void TForm1::ApplyNumberBoxes()
 
     delete Board;
     Board = fresh.release();
+    PlayedMoves.Clear();
     RowCount = rows;
     ColCount = cols;
     Level = level;
@@ -116,3 +122,15 @@ void TForm1::Button4Click(TObject* /*Sender*/)
 void TForm1::Button3Click(TObject* /*Sender*/) { Close(); }
 
 void TForm1::Version1Click(TObject* /*Sender*/) { Form2->ShowModal(); }
+
+void TForm1::TakeBack1Click(TObject* /*Sender*/)
+{
+    // With nothing of the human's on the board (at most the computer's
+    // opening) nothing happens, and a pick in progress stays.
+    if (!PlayedMoves.TakeBack(*Board))
+        return;
+    Playing = true;  // a game that had ended goes on
+    Picking = false;
+    ListBox1->Clear();
+    Repaint();  // the board as it was before the move; a pick's highlight is gone
+}

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "ban.h"
+#include "move_history.h"
 #include "turn.h"
 
 class QAction;
@@ -30,14 +33,22 @@ extern int CellWidth;    // pixels per column of the board picture
 extern bool Picking;     // the first cell of a human move has been picked
 extern int FirstCell;    // cell of the last first click, -1 when it hit none
 extern int SecondCell;   // cell of the last second click, -1 when it hit none
+// The order in which the dominoes of the game went onto Board, for Take back.
+// Emptied whenever Board is replaced.
+extern MoveHistory PlayedMoves;
 
 class TForm1 : public TForm {
+    // The window's own texts are looked up in the translation under "TForm1".
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
 public:
     TForm1();
     ~TForm1() override;
 
     TPanel* Panel1;
     QMenuBar* MainMenu1;
+    QMenu* Game1;
+    QAction* TakeBack1;  // Ctrl+Z
     QMenu* Help1;
     QAction* Version1;
     QLabel* Label1;
@@ -79,6 +90,9 @@ public:
     void Button2Click(TObject* Sender);  // Play
     void Version1Click(TObject* Sender);
     void Button4Click(TObject* Sender);  // Hint
+    // Takes back the human's last move with the computer's reply to it, and
+    // the game goes on (or on again) with the human to move.
+    void TakeBack1Click(TObject* Sender);
 
     // The yellow square on a picked cell; gone at the next paint of the form.
     void DrawPickHighlight(int cell);

@@ -22,10 +22,10 @@ TForm2::TForm2() : TForm(kClientWidth, kClientHeight, /*hasMenu=*/false)
     setWindowTitle(QStringLiteral("TileBlock 2.0"));
     move(192, 107);
     QWidget* client = Client();
-    Label1 = CreateLabel(client, QStringLiteral("TileBlock.exe Version 2.0"), -27, 40, 16, 305, 27);
-    Label2 = CreateLabel(client, QStringLiteral("Copyright (C) 2025"), -24, 96, 56, 210, 24);
-    Label3 = CreateLabel(client, QStringLiteral("TileBlock developers"), -24, 104, 96, 198, 24);
-    Label4 = CreateLabel(client, QStringLiteral("The TileBlock project"), -24, 48, 136, 375, 24);
+    Label1 = CreateLabel(client, tr("TileBlock.exe Version 2.0"), -27, 40, 16, 305, 27);
+    Label2 = CreateLabel(client, tr("Copyright (C) 2025"), -24, 96, 56, 210, 24);
+    Label3 = CreateLabel(client, tr("TileBlock developers"), -24, 104, 96, 198, 24);
+    Label4 = CreateLabel(client, tr("The TileBlock project"), -24, 48, 136, 375, 24);
 
     BitBtn1 = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton),
                               QStringLiteral("OK"), client);

@@ -1,12 +1,17 @@
 // The about box, shown by Help > Version.
 #pragma once
 
+#include <QCoreApplication>
+
 #include "forms/form.h"
 
 class QLabel;
 class QPushButton;
 
 class TForm2 : public TForm {
+    // The box's own texts are looked up in the translation under "TForm2".
+    Q_DECLARE_TR_FUNCTIONS(TForm2)
+
 public:
     TForm2();
     ~TForm2() override;

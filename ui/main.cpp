@@ -3,6 +3,7 @@
 #include "UTileBlock.h"
 #include "UVersion.h"
 #include "forms/application.h"
+#include "language.h"
 #include "random.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     // exceptions of an event handler; the program then ends normally.
     TApplication::HandleEvent([] {
         Application->Initialize();
+        UseDesktopLanguage();  // before the forms read their texts
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->Run();

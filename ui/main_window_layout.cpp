@@ -1,8 +1,11 @@
 // The main window's controls at their stored places, sizes, texts and fonts.
 // Positions are relative to the client area below the menu line.
+#include <algorithm>
 #include <iterator>
 
+#include <QAction>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +27,22 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& text, int left, int top, int
     edit->setFont(FormFont(-19));
     SetBounds(edit, left, top, width, height);
     return edit;
+}
+
+// A radio button in the windows' face at its stored place, with its caption
+// in the language in force. The stored width was made for the Japanese
+// caption; a wider translation widens the button by as much, so that nothing
+// of it is cut.
+QRadioButton* MakeRadio(QWidget* parent, const char* japanese, int left, int top, int width,
+                        int height)
+{
+    QRadioButton design(QString::fromUtf8(japanese));
+    design.setFont(FormFont(-16));
+    auto* radio = new QRadioButton(TForm1::tr(japanese), parent);
+    radio->setFont(design.font());
+    const int wider = radio->sizeHint().width() - design.sizeHint().width();
+    SetBounds(radio, left, top, width + std::max(0, wider), height);
+    return radio;
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, int left, int top, int width,
@@ -54,33 +73,32 @@ void TForm1::BuildLayout()
     SetBounds(Image1, 1, 1, 398, 398);  // the panel's client area inside the bevel
 
     MainMenu1 = MainMenu();
+    Game1 = MainMenu1->addMenu(tr("Game"));
+    TakeBack1 = Game1->addAction(tr("Take back"));
+    TakeBack1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
     Version1 = Help1->addAction(QStringLiteral("Version"));
 
     Label1 = CreateLabel(client, QStringLiteral("TileBlock"), -21, 456, 8, 98, 21);
-    Label2 = CreateLabel(client, QStringLiteral("コンピュータが横に連続した2個、"), -16, 440, 40, 222, 16);
-    Label3 = CreateLabel(client, QStringLiteral("あなたが縦に連続した2個、交互に"), -16, 440, 72, 232, 16);
-    Label4 = CreateLabel(client, QStringLiteral("セルを埋めていきます。"), -16, 440, 104, 160, 16);
-    Label5 = CreateLabel(client, QStringLiteral("置けなくなった方が負けです。"), -16, 440, 136, 199, 16);
+    Label2 = CreateLabel(client, tr("コンピュータが横に連続した2個、"), -16, 440, 40, 222, 16);
+    Label3 = CreateLabel(client, tr("あなたが縦に連続した2個、交互に"), -16, 440, 72, 232, 16);
+    Label4 = CreateLabel(client, tr("セルを埋めていきます。"), -16, 440, 104, 160, 16);
+    Label5 = CreateLabel(client, tr("置けなくなった方が負けです。"), -16, 440, 136, 199, 16);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("先手 or 後手"), client);
+    GroupBox1 = new QGroupBox(tr("先手 or 後手"), client);
     SetBounds(GroupBox1, 440, 168, 185, 89);
     // The frame runs through the middle of the caption, so the radio buttons'
     // stored places lie inside it.
     GroupBox1->setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 7px; top: 0px; padding: 0 2px; }"));
-    RadioButton1 = new QRadioButton(QStringLiteral("あなたが先手"), GroupBox1);
-    RadioButton1->setFont(FormFont(-16));
-    SetBounds(RadioButton1, 16, 16, 113, 17);
+    RadioButton1 = MakeRadio(GroupBox1, QT_TR_NOOP("あなたが先手"), 16, 16, 113, 17);
     RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("あなたが後手"), GroupBox1);
-    RadioButton2->setFont(FormFont(-16));
-    SetBounds(RadioButton2, 16, 56, 113, 17);
+    RadioButton2 = MakeRadio(GroupBox1, QT_TR_NOOP("あなたが後手"), 16, 56, 113, 17);
 
-    Label6 = CreateLabel(client, QStringLiteral("横のセルの数"), -19, 440, 272, 112, 19);
+    Label6 = CreateLabel(client, tr("横のセルの数"), -19, 440, 272, 112, 19);
     Edit1 = MakeEdit(client, QStringLiteral("5"), 568, 272, 41, 27);
-    Label7 = CreateLabel(client, QStringLiteral("縦のセルの数"), -19, 440, 312, 112, 19);
+    Label7 = CreateLabel(client, tr("縦のセルの数"), -19, 440, 312, 112, 19);
     Edit2 = MakeEdit(client, QStringLiteral("5"), 568, 312, 41, 27);
     Button1 = MakeButton(client, QStringLiteral("Set"), 616, 280, 49, 57);
     Label8 = CreateLabel(client, QStringLiteral("level"), -21, 448, 344, 40, 21);

@@ -44,6 +44,7 @@ void TForm1::Image1MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShif
         Repaint();
         return;
     }
+    PlayedMoves.Record(PLAYER_HUMAN, FirstCell, SecondCell);
     Picking = false;
     Repaint();  // the human's domino, without the highlight
     ComputerReply(/*endIfHumanIsStuck=*/true);
@@ -54,6 +55,8 @@ TForm1::ComputerMove TForm1::ThinkComputerMove()
     const RootValuation valuation = RunThink(ComputerValuation, QStringLiteral("Thinking…"));
     ComputerMove move;
     move.cell = PlayComputerMove(valuation, move.lines);
+    if (move.cell >= 0)
+        PlayedMoves.Record(PLAYER_COMPUTER, move.cell, move.cell + 1);
     return move;
 }
 

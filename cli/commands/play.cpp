@@ -3,7 +3,8 @@
 // The human types the top cell of each vertical domino. After every move the
 // board is drawn again; after every computer move its scored candidates are
 // listed. The game ends with "You win!!" when the computer has no move on its
-// turn and with "Computer win!!" when the human has none on theirs.
+// turn and with "Computer win!!" when the human has none on theirs. "undo"
+// takes back the human's last move with the computer's reply to it.
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "command.h"
 #include "engine_session.h"
 #include "game_state.h"
+#include "move_history.h"
 #include "move_list.h"
 #include "turn.h"
 #include "usage_error.h"
@@ -65,6 +67,8 @@ public:
             }
             if (word == "hint") {
                 ShowHint();
+            } else if (word == "undo") {
+                TakeBack();
             } else if (word == "help" || word == "?") {
                 ShowRules();
             } else if (HumanMoves(word, typed)) {
@@ -91,7 +95,8 @@ private:
                    "numbers:\n"
                    "type the top cell of your domino, \"hint\" for every move of yours with its "
                    "value\n"
-                   "(larger is better for you), or \"quit\".\n";
+                   "(larger is better for you), \"undo\" to take back your last move, or "
+                   "\"quit\".\n";
     }
 
     void ShowHint() {
@@ -109,7 +114,7 @@ private:
         const Digits parsed = ReadDigits(digits, cell);
         if (parsed == Digits::kMalformed) {
             io_.out << "Not a move: " << Quoted(typed)
-                    << ". Type the number of the top cell of your domino, hint or quit.\n";
+                    << ". Type the number of the top cell of your domino, hint, undo or quit.\n";
             return false;
         }
         const int cols = board().cols;
@@ -139,6 +144,7 @@ private:
             io_.out << "Cells " << top << " and " << bottom << " cannot take your domino.\n";
             return false;
         }
+        history_.Record(PLAYER_HUMAN, top, bottom);
         io_.out << "You play " << top << " (cells " << top << " and " << bottom << ").\n"
                 << DrawBoard(board());
         return true;
@@ -152,11 +158,28 @@ private:
             io_.out << "The computer has no move.\nYou win!!\n";
             return false;
         }
+        history_.Record(PLAYER_COMPUTER, move, move + 1);
         io_.out << "Computer's candidates (cell :value):\n"
                 << WrapLines(lines) << "Computer plays " << move << " (cells " << move << " and "
                 << move + 1 << ").\n"
                 << DrawBoard(board());
         return HumanCanMove();
+    }
+
+    // Takes back the human's last move and the computer's reply to it: the
+    // board is as it was before that move, and it is the human's turn. The
+    // generator is not rewound, so the computer may answer differently.
+    void TakeBack() {
+        BAN& b = board();
+        const int lastTop = b.humanCount > 0 ? b.humanMoves[b.humanCount - 1].first : -1;
+        const int computerBefore = b.computerCount;
+        if (!history_.TakeBack(b)) {
+            io_.out << "Nothing to take back: you have not moved yet.\n";
+            return;
+        }
+        io_.out << "Taken back: your move " << lastTop
+                << (b.computerCount < computerBefore ? " and the computer's reply" : "") << ".\n"
+                << DrawBoard(b);
     }
 
     // False, after announcing the computer's win, when the human has no move.
@@ -167,6 +190,7 @@ private:
     }
 
     EngineSession session_;
+    MoveHistory history_;  // what "undo" takes back
     CommandIo& io_;
     bool second_;
 };

@@ -14,7 +14,7 @@ const std::vector<Command>& Commands() {
          RunHint},
         {"play", kOptSize | kOptLevel | kOptSecond,
          "Play a whole game in the terminal: you place vertical dominoes by typing the top cell "
-         "number; you move first unless --second.",
+         "number (\"undo\" takes back your last move); you move first unless --second.",
          RunPlay},
         {"solve", kOptSize | kOptMoves | kOptStats,
          "Tell who wins the position with perfect play: first with the computer to move, then "

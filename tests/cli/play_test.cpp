@@ -71,7 +71,8 @@ TEST(Play, HumanFirstOnTwoByTwoWinsAtOnce) {
                          "their numbers:",
                          "type the top cell of your domino, \"hint\" for every move of yours "
                          "with its value",
-                         "(larger is better for you), or \"quit\".",
+                         "(larger is better for you), \"undo\" to take back your last move, "
+                         "or \"quit\".",
                          "",
                          "   0  1",
                          "   2  3",
@@ -196,6 +197,51 @@ TEST(Play, HintShowsScoresAndChangesNothing) {
     ExpectInOrder(r.out, {"Hint (cell :value, larger is better for you):\n", "  0 :-2   ",
                           "1 :0 ", "19 :-2\n", "Hint (cell :value", "Game abandoned.\n"});
     EXPECT_EQ(Count(r.out, "Computer plays"), 0u);
+}
+
+// The board drawings of a game's output, in order: the lines that follow
+// each move, take-back or the introduction, up to the next prompt or verdict.
+std::vector<std::string> Drawings(const std::string& out, const std::string& after) {
+    std::vector<std::string> drawings;
+    for (std::size_t at = out.find(after); at != std::string::npos; at = out.find(after, at + 1)) {
+        const std::size_t start = out.find('\n', at) + 1;
+        std::size_t end = start;
+        while (end < out.size() && out.compare(end, 2, "  ") == 0) end = out.find('\n', end) + 1;
+        drawings.push_back(out.substr(start, end - start));
+    }
+    return drawings;
+}
+
+TEST(Play, UndoTakesBackTheLastMoveAndTheReply) {
+    // 4x4 at level 1, the human first: 1, then 8, then two take-backs give the
+    // empty board again; a third finds nothing to take back; play goes on.
+    const CliResult r =
+        RunTool({"play", "--size", "4x4", "--level", "1"}, "1\n8\nundo\nUNDO\nundo\n1\nquit\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    ExpectInOrder(r.out, {"You play 1 ", "Computer plays ", "You play 8 ", "Computer plays ",
+                          "Taken back: your move 8 and the computer's reply.\n",
+                          "Taken back: your move 1 and the computer's reply.\n",
+                          "Nothing to take back: you have not moved yet.\n", "You play 1 ",
+                          "Computer plays ", "Game abandoned.\n"});
+    const std::vector<std::string> moves = Drawings(r.out, "Computer plays ");
+    const std::vector<std::string> takenBack = Drawings(r.out, "Taken back: ");
+    ASSERT_EQ(moves.size(), 3u);
+    ASSERT_EQ(takenBack.size(), 2u);
+    EXPECT_EQ(takenBack[0], moves[0]);  // as after the computer's first reply
+    EXPECT_EQ(takenBack[1], DrawBoard(BAN(4, 4)));
+}
+
+TEST(Play, UndoLeavesTheComputersOpeningAlone) {
+    const CliResult r = RunTool({"play", "--size", "4x4", "--level", "1", "--second"},
+                                "undo\n5\nundo\nundo\nquit\n");
+    ExpectInOrder(r.out, {"Computer plays ", "Nothing to take back: you have not moved yet.\n",
+                          "You play 5 ", "Taken back: your move 5 and the computer's reply.\n",
+                          "Nothing to take back", "Game abandoned.\n"});
+    const std::vector<std::string> moves = Drawings(r.out, "Computer plays ");
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(Drawings(r.out, "Taken back: "), std::vector<std::string>{moves[0]});
+    EXPECT_EQ(Count(r.out, "Your move"), 5u);
 }
 
 TEST(Play, EndOfInputQuitsCleanly) {

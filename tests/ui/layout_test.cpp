@@ -93,7 +93,8 @@ TEST_F(LayoutTest, MainWindow)
     EXPECT_EQ(f.ListBox1->count(), 0);
     EXPECT_EQ(f.Panel1->contentsRect(), QRect(1, 1, 398, 398));  // the one-pixel bevel
 
-    ASSERT_EQ(f.MainMenu1->actions().size(), 1);
+    ASSERT_EQ(f.MainMenu1->actions().size(), 2);  // Game (take_back_test.cpp), Help
+    EXPECT_EQ(f.MainMenu1->actions()[1]->menu(), f.Help1);
     EXPECT_EQ(f.Help1->title(), "Help");
     ASSERT_EQ(f.Help1->actions().size(), 1);
     EXPECT_EQ(f.Version1->text(), "Version");

@@ -312,6 +312,54 @@ TEST_F(ThinkTest, InputDuringAThinkIsHandledAfterItInOrder)
     }
 }
 
+// Ctrl+Z during the computer's think waits like any other input: the reply
+// comes, then the take-back removes it with the human's move, and a click
+// made before or after the key counts in its place in the order.
+TEST_F(ThinkTest, TakeBackDuringAThinkComesAfterItInOrder)
+{
+    auto takeBack = [] { QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier); };
+    auto pick = [this] { ClickCell(12); };
+    const struct {
+        const char* what;
+        std::vector<std::function<void()>> input;
+        bool picked;  // the click comes after the take-back, and picks
+    } cases[] = {
+        {"Ctrl+Z", {takeBack}, false},
+        {"Ctrl+Z, then a click on a cell", {takeBack, pick}, true},
+        {"a click on a cell, then Ctrl+Z", {pick, takeBack}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set("5", "5");
+        SeedRandom(1);
+        gate = std::make_unique<Gate>();
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        Play();
+        const QImage empty = Form1->Image1->Picture().copy();
+        ClickCell(1);
+        int dominoesDuring = 0;
+        DuringNextThink([&] {
+            for (const auto& act : c.input)
+                act();
+            QApplication::processEvents();
+            dominoesDuring = Board->humanCount + Board->computerCount;
+        });
+        ClickCell(6);
+        EXPECT_EQ(dominoesDuring, 1);  // the human's; nothing taken back meanwhile
+        EXPECT_EQ(Board->computerCount, 1);  // the reply came
+        HandleKeptInput();
+        EXPECT_EQ(Board->humanCount + Board->computerCount, 0);
+        EXPECT_TRUE(ListLines().isEmpty());
+        EXPECT_TRUE(Playing);
+        EXPECT_EQ(Picking, c.picked);
+        if (!c.picked) {
+            EXPECT_EQ(Form1->Image1->Picture(), empty);
+        }
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
 // A kept click that makes a move starts a think of its own while the rest of
 // the kept input still waits, and it then comes in its turn.
 TEST_F(ThinkTest, KeptMoveThinksAgainAndTheRestWaitsItsTurn)

@@ -40,7 +40,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("TileBlock"));
+    Title = "TileBlock";
     // Only closing the main form ends the program, not closing the last window.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();

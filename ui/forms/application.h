@@ -25,6 +25,11 @@ public:
     // Title for the message boxes, the fonts the forms ask for.
     void Initialize();
 
+    // The caption of the message boxes. It is not Qt's application display
+    // name: the window system would add that to every window's title, and
+    // the forms' titles are to read exactly as the forms set them.
+    std::string Title;
+
     // Builds a form of class T, stores it in `reference`, then runs its
     // OnCreate. The first form created becomes the main form.
     template <class T>

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "forms/application.h"
+
 namespace {
 
 MessageSink& Sink()
@@ -36,8 +38,8 @@ void ShowBox(const std::string& text, QMessageBox::Icon icon)
         Sink()(text);
         return;
     }
-    CentredMessageBox box(icon, QApplication::applicationDisplayName(),
-                          QString::fromStdString(text), QMessageBox::Ok);
+    const QString title = Application ? QString::fromStdString(Application->Title) : QString();
+    CentredMessageBox box(icon, title, QString::fromStdString(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
