@@ -2,6 +2,7 @@
 // window closes.
 #include "UTileBlock.h"
 #include "UVersion.h"
+#include "desktop_identity.h"
 #include "forms/application.h"
 #include "random.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     // exceptions of an event handler; the program then ends normally.
     TApplication::HandleEvent([] {
         Application->Initialize();
+        ApplyDesktopIdentity();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->Run();
