@@ -3,7 +3,8 @@
 # Packages already present are left alone; run as root (or it uses sudo).
 set -e
 PACKAGES="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev \
-qt6-base-dev libgl1-mesa-dev fonts-ipafont-gothic xvfb xdotool imagemagick xauth"
+qt6-base-dev libgl1-mesa-dev fonts-ipafont-gothic xvfb xdotool imagemagick xauth \
+desktop-file-utils appstream man-db groff-base"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
