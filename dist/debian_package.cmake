@@ -18,17 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
 if(TILEBLOCK_UI)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins")
 endif()
-# The first line, the synopsis, is the project's description (prepended by CPack).
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "TileBlock is a placement game for one person
-against the computer, known in the literature as Domineering. On a rectangular
-board the two sides take turns covering two empty neighbouring cells with a
-domino: the computer always lays its domino across two cells of one row, you
-always stand yours over two cells of one column. Whoever cannot place a domino
-on their turn loses.
-.
-The computer looks ahead as many moves as you choose, or solves the game to
-the end and plays perfectly. The package holds the game's window (tileblock)
-and a command-line program (tileblock-cli) that plays, hints and solves
-positions in a terminal.")
+# The synopsis is the project's description, which CPack puts first; the
+# long description is kept as it is to be shown, a lone "." between paragraphs.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/package_description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 
 include(CPack)
