@@ -20,7 +20,9 @@ if(TILEBLOCK_UI)
 endif()
 # The synopsis is the project's description, which CPack puts first; the
 # long description is kept as it is to be shown, a lone "." between paragraphs.
-file(READ ${CMAKE_CURRENT_LIST_DIR}/package_description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set(description_file ${CMAKE_CURRENT_LIST_DIR}/package_description.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${description_file})
+file(READ ${description_file} CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 
 include(CPack)
