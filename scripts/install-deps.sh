@@ -4,7 +4,7 @@
 set -e
 PACKAGES="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl1-mesa-dev fonts-ipafont-gothic xvfb xdotool \
-imagemagick xauth"
+imagemagick xauth desktop-file-utils appstream man-db groff-base dpkg-dev file"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

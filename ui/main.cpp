@@ -2,6 +2,7 @@
 // window closes.
 #include "UTileBlock.h"
 #include "UVersion.h"
+#include "desktop_identity.h"
 #include "forms/application.h"
 #include "language.h"
 #include "random.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     TApplication::HandleEvent([] {
         Application->Initialize();
         UseDesktopLanguage();  // before the forms read their texts
+        ApplyDesktopIdentity();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->Run();

@@ -1,0 +1,63 @@
+# Builds the Debian package into a scratch folder and reads it back: its name,
+# its control fields and that it holds the programs, the pages and the
+# copyright file under /usr.
+# Arguments: BUILD_DIR, OUT, VERSION, WITH_UI.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND cpack --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT}
+                OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(deb ${OUT}/tileblock_${VERSION}_${arch}.deb)
+if(NOT status EQUAL 0 OR NOT EXISTS ${deb})
+  message(FATAL_ERROR "cpack exited with ${status} and wrote no ${deb}:\n${log}")
+endif()
+
+function(field name out)
+  execute_process(COMMAND dpkg-deb -f ${deb} ${name} OUTPUT_VARIABLE value
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+field(Package package)
+field(Section section)
+field(Maintainer maintainer)
+field(Depends depends)
+field(Description description)
+execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE contents)
+
+set(wrong "")
+if(NOT package STREQUAL "tileblock")
+  list(APPEND wrong "Package: ${package}")
+endif()
+if(NOT section STREQUAL "games")
+  list(APPEND wrong "Section: ${section}")
+endif()
+if(NOT maintainer MATCHES "^[^<]+ <[^@>]+@[^>]+>$")
+  list(APPEND wrong "Maintainer: ${maintainer}")
+endif()
+if(NOT description MATCHES "\n .*Domineering")  # a synopsis and a long description
+  list(APPEND wrong "Description: ${description}")
+endif()
+# Read off the binaries by dpkg-shlibdeps, and the font named by hand.
+set(needed "libc6 \\(" "libstdc\\+\\+6 \\(" fonts-ipafont-gothic)
+set(held ./usr/bin/tileblock-cli ./usr/share/man/man6/tileblock-cli.6.gz
+         ./usr/share/doc/tileblock/copyright ./usr/share/doc/tileblock/changelog.gz)
+if(WITH_UI)
+  list(APPEND needed "libqt6widgets6 \\(" qt6-qpa-plugins)
+  list(APPEND held ./usr/bin/tileblock ./usr/share/applications/)
+endif()
+foreach(dependency IN LISTS needed)
+  if(NOT depends MATCHES "(^|, )${dependency}")
+    list(APPEND wrong "Depends lacks ${dependency}: ${depends}")
+  endif()
+endforeach()
+foreach(path IN LISTS held)
+  string(FIND "${contents}" " ${path}" at)
+  if(at EQUAL -1)
+    list(APPEND wrong "no ${path}")
+  endif()
+endforeach()
+if(wrong)
+  list(JOIN wrong "\n" wrong)
+  message(FATAL_ERROR "${deb}:\n${wrong}")
+endif()
+file(REMOVE_RECURSE ${OUT})
+message(STATUS "${deb}: Depends: ${depends}")
