@@ -54,6 +54,8 @@ const std::vector<OptionInfo>& AllOptions() {
                         "valued at the look-ahead horizon",
          kOptStats},
         {"--second", "", "the computer moves first", kOptSecond},
+        {"--to-move", "SIDE", "solve for this side to move only: computer or human (default both)",
+         kOptToMove},
     };
     return options;
 }
@@ -65,6 +67,12 @@ void ParseSize(std::string_view text, int& rows, int& cols) {
     }
     rows = ParseSide(text.substr(0, x), text);
     cols = ParseSide(text.substr(x + 1), text);
+}
+
+ToMove ParseToMove(std::string_view text) {
+    if (text == "computer") return ToMove::kComputer;
+    if (text == "human") return ToMove::kHuman;
+    throw UsageError("bad side " + Quoted(text) + " for --to-move: expected computer or human");
 }
 
 int ParseLevel(std::string_view text) {
@@ -192,6 +200,9 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed,
             break;
         case kOptSecond:
             options.second = true;
+            break;
+        case kOptToMove:
+            options.toMove = ParseToMove(value);
             break;
         }
     }
