@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bitboard.h"
+#include "packing_bound.h"
 #include "transposition_table.h"
 
 namespace solver::detail {
@@ -123,6 +124,11 @@ public:
     }
     // From the sure moves alone: +1 we win, -1 we lose, 0 unknown.
     int SureVerdict() const { return mySafe_ > opMax_ ? 1 : opSafe_ >= myMax_ ? -1 : 0; }
+    // The packings of both views (see PackingVerdict): +1 we win, -1 we lose, 0 unknown.
+    int PackingVerdictOf(int myFree, int opFree) const {
+        return PackingVerdict(x_, y_, ox_, oy_, mySafe_ - myFree, opSafe_ - opFree, myMax_ - myFree, opMax_ - opFree,
+                              myFree, opFree);
+    }
     // With the race for claims: we win claiming first; we lose with the opponent claiming second.
     bool ClaimsWin() const { return mySafe_ + CountClaims(x_, safeX_, ox_, opMax_ - mySafe_ + 1).first > opMax_; }
     bool ClaimsLose() const {
@@ -591,6 +597,7 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     if (bounds.ClaimsLose()) return false;
     bool known = false;
     if (useTable && table_.Probe(key, known)) return known;
+    if (const int packed = bounds.PackingVerdictOf(myFree, opFree); packed != 0) return packed > 0;
     const std::uint64_t nodesBefore = nodes_;
     if (ply < kPathPlies) {
         path_[ply] = key;

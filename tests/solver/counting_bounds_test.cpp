@@ -92,15 +92,17 @@ BoardAndReserve SplitFreeMoves(const Position& full, int rows, int cols) {
 
 class CountingVerdict : public ::testing::TestWithParam<BoundCase> {};
 
-// Whenever the counts name a winner, it is the true one: on random positions, free
-// moves included, and on every position the reference solves on the way, which are
-// the small ones the search mostly meets.
+// Whenever the counts, or the packings of both views (PackingVerdict), name a
+// winner, it is the true one: on random positions, free moves included, and on
+// every position the reference solves on the way, which are the small ones the
+// search mostly meets.
 TEST_P(CountingVerdict, AgreesWithTheReference) {
     const BoundCase c = GetParam();
     std::mt19937 rng(static_cast<unsigned>(c.rows * 131 + c.cols * 7 + c.maxEmpty));
     const Geometry<std::uint64_t> g(c.rows, c.cols);
     int spoken = 0;
     int checked = 0;
+    int packedOnly = 0;  // decided by the packing of both views, not by the other counts
     solver_test::Reference ref;
     ref.onSolved = [&](const Position& full, Side side, bool wins) {
         const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
@@ -111,10 +113,20 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
         const std::uint64_t x = st.board[s];
         const std::uint64_t y = st.board[1 - s];
         const int mine = s == 0 ? reserve : -reserve;
-        const int verdict =
-            solver::detail::CountingVerdict(x, y, solver::detail::SafeCells(x, ox), solver::detail::SafeCells(y, oy),
-                                            ox, oy, std::max(mine, 0), std::max(-mine, 0));
+        const int myFree = std::max(mine, 0);
+        const int opFree = std::max(-mine, 0);
+        const std::uint64_t safeX = solver::detail::SafeCells(x, ox);
+        const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
+        const int verdict = solver::detail::CountingVerdict(x, y, safeX, safeY, ox, oy, myFree, opFree);
+        const int packed =
+            solver::detail::CountingBounds<std::uint64_t>(x, y, safeX, safeY, ox, oy, myFree, opFree)
+                .PackingVerdictOf(myFree, opFree);
         ++checked;
+        if (packed != 0 && verdict == 0) ++packedOnly;
+        if (packed != 0) {
+            EXPECT_EQ(packed > 0, wins) << Describe(full) << (s == 0 ? "horizontal" : "vertical")
+                                        << " to move, decided by the packing";
+        }
         if (verdict == 0) return;
         ++spoken;
         EXPECT_EQ(verdict > 0, wins) << Describe(full) << (s == 0 ? "horizontal" : "vertical") << " to move";
@@ -128,8 +140,10 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
         const Position full = WithFreeMoves(p, reserve);
         for (const Side side : {Side::Horizontal, Side::Vertical}) ref.ToMoveWins(full, side);
     }
-    // The counts must decide a fair share, or this checks little.
+    // The counts must decide a fair share, or this checks little; the packing
+    // must add some of its own.
     EXPECT_GT(spoken * 5, checked);
+    EXPECT_GT(packedOnly, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
