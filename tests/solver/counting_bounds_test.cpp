@@ -195,6 +195,36 @@ INSTANTIATE_TEST_SUITE_P(Claims, ClaimShapes,
                                            ShapeCase{"followUpV", "########...##.......", 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Small positions that the claims race leaves open and the packing of both views
+// decides, rightly: boards of 4 x 5 cells as above, no free moves.
+class PackingShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(PackingShapes, DecideWithTheReference) {
+    const ShapeCase c = GetParam();
+    const Position p = FromCells(4, c.cells);
+    ASSERT_EQ(p.covered.size(), 20u);
+    const Geometry<std::uint64_t> g(4, 5);
+    const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
+    const auto& ox = g.view[c.side];
+    const auto& oy = g.view[1 - c.side];
+    const std::uint64_t x = st.board[c.side];
+    const std::uint64_t y = st.board[1 - c.side];
+    const std::uint64_t safeX = solver::detail::SafeCells(x, ox);
+    const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
+    EXPECT_EQ(solver::detail::CountingVerdict(x, y, safeX, safeY, ox, oy, 0, 0), 0) << Describe(p);
+    const solver::detail::CountingBounds<std::uint64_t> bounds(x, y, safeX, safeY, ox, oy, 0, 0);
+    EXPECT_EQ(bounds.PackingVerdictOf(0, 0), c.verdict) << Describe(p);
+    solver_test::Reference ref;
+    EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Horizontal : Side::Vertical), c.verdict > 0) << Describe(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packings, PackingShapes,
+                         ::testing::Values(ShapeCase{"winH", "#####.##.#..#..##..#", 0, 1},
+                                           ShapeCase{"winV", "#.......#...#..#.#..", 1, 1},
+                                           ShapeCase{"lossH", "......#...#..#.##.#.", 0, -1},
+                                           ShapeCase{"lossV", ".....###....#...#..#", 1, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct CostlyCase {
     const char* name;
     int rows;
