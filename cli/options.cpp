@@ -56,6 +56,8 @@ const std::vector<OptionInfo>& AllOptions() {
          "positions searched for solve",
          kOptStats},
         {"--second", "", "the computer moves first", kOptSecond},
+        {"--to-move", "SIDE", "solve for this side to move only: computer or human (default both)",
+         kOptToMove},
     };
     return options;
 }
@@ -67,6 +69,12 @@ void ParseSize(std::string_view text, int& rows, int& cols) {
     }
     rows = ParseSide(text.substr(0, x), text);
     cols = ParseSide(text.substr(x + 1), text);
+}
+
+ToMove ParseToMove(std::string_view text) {
+    if (text == "computer") return ToMove::kComputer;
+    if (text == "human") return ToMove::kHuman;
+    throw UsageError("bad side " + Quoted(text) + " for --to-move: expected computer or human");
 }
 
 int ParseLevel(std::string_view text) {
@@ -194,6 +202,9 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed,
             break;
         case kOptSecond:
             options.second = true;
+            break;
+        case kOptToMove:
+            options.toMove = ParseToMove(value);
             break;
         }
     }

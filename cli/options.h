@@ -16,6 +16,7 @@ enum OptionBit : unsigned {
     kOptDraws = 1u << 3,
     kOptStats = 1u << 4,
     kOptSecond = 1u << 5,
+    kOptToMove = 1u << 6,
 };
 
 // One token of a move list as typed: "h12" or "v3". The cell is kept as a wide
@@ -26,6 +27,9 @@ struct MoveToken {
     std::uint64_t cell = 0;    // K; saturates at the largest uint64 value
 };
 
+// Which sides to move `solve` answers for.
+enum class ToMove { kBoth, kComputer, kHuman };
+
 struct Options {
     int rows = 5;
     int cols = 5;
@@ -34,6 +38,7 @@ struct Options {
     std::uint64_t draws = 0;
     bool stats = false;
     bool second = false;
+    ToMove toMove = ToMove::kBoth;
     bool help = false;  // --help or -h was given; nothing else is run
 };
 
@@ -63,6 +68,7 @@ Digits ReadDigits(std::string_view text, std::uint64_t& value);
 void ParseSize(std::string_view text, int& rows, int& cols);  // "RxC", 1..200 each
 int ParseLevel(std::string_view text);                        // any 32-bit integer
 std::uint64_t ParseDraws(std::string_view text);              // 0 .. 2^64 - 1
+ToMove ParseToMove(std::string_view text);                    // "computer" or "human"
 // Tokens separated by spaces, tabs or commas; empty tokens are skipped.
 std::vector<MoveToken> ParseMoveList(std::string_view text);
 

@@ -6,9 +6,12 @@
 //   solver_bench --benchmark_filter=RectangleToMoveWins
 //
 // The 9 x 8 and 8 x 9 boards, one line more than the 8 x 8 each way, take seconds
-// and about a minute: they show what a change does to searches too large for the
-// table, where the 9 x 9 lies. The 9 x 9 board takes hours; it is registered only
-// when the environment variable TILEBLOCK_BENCH_9X9 is set.
+// and under a minute: they show what a change does to searches too large for the
+// table, where the 9 x 9 lies. The empty 9 x 9 with the computer (horizontal) to
+// move, a win, takes minutes; it stays out of the default run and is registered
+// only when the environment variable TILEBLOCK_BENCH_9X9 is set:
+//
+//   TILEBLOCK_BENCH_9X9=1 solver_bench --benchmark_filter=size:9
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

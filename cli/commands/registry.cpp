@@ -16,9 +16,9 @@ const std::vector<Command>& Commands() {
          "Play a whole game in the terminal: you place vertical dominoes by typing the top cell "
          "number (\"undo\" takes back your last move); you move first unless --second.",
          RunPlay},
-        {"solve", kOptSize | kOptMoves | kOptStats,
+        {"solve", kOptSize | kOptMoves | kOptStats | kOptToMove,
          "Tell who wins the position with perfect play: first with the computer to move, then "
-         "with the human to move.",
+         "with the human to move (or for the one side of --to-move).",
          RunSolve},
     };
     return commands;

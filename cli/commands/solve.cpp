@@ -1,4 +1,4 @@
-// solve: who wins the position with perfect play, for each side to move.
+// solve: who wins the position with perfect play, for each side to move or for one.
 #include <chrono>
 #include <iomanip>
 
@@ -14,12 +14,15 @@ int RunSolve(const Options& options, CommandIo& io) {
 
     const std::uint64_t nodesBefore = EndgameNodes();
     const auto start = std::chrono::steady_clock::now();
-    const bool computerToMoveWins = ToMoveWins(PLAYER_COMPUTER);
-    const bool humanToMoveWins = ToMoveWins(PLAYER_HUMAN);
+    if (options.toMove != ToMove::kHuman) {
+        const bool computerWins = ToMoveWins(PLAYER_COMPUTER);
+        io.out << "computer to move: " << (computerWins ? "computer" : "human") << " wins\n";
+    }
+    if (options.toMove != ToMove::kComputer) {
+        const bool humanWins = ToMoveWins(PLAYER_HUMAN);
+        io.out << "human to move: " << (humanWins ? "human" : "computer") << " wins\n";
+    }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-
-    io.out << "computer to move: " << (computerToMoveWins ? "computer" : "human") << " wins\n";
-    io.out << "human to move: " << (humanToMoveWins ? "human" : "computer") << " wins\n";
     if (options.stats) {
         io.err << "time: " << std::fixed << std::setprecision(3) << elapsed.count()
                << " s, nodes: " << EndgameNodes() - nodesBefore << '\n';

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bitboard.h"
+#include "packing_bound.h"
 #include "transposition_table.h"
 
 namespace solver::detail {
@@ -35,6 +36,7 @@ struct Geometry {
     std::vector<std::array<B, 5>> move[2];  // by left cell in the view of the side that plays it
     std::vector<int> real[2];               // view bit -> cell index
     std::vector<int> across[2];             // view bit -> bit of the same cell in the other view
+    std::vector<int> place[2];              // view bit -> rank of a move with that left cell (see PlaceRank)
 
     Geometry(int rows, int cols) : h(rows), w(cols) {
         view[0] = Orient<B>::Make(h, w);
@@ -56,6 +58,10 @@ struct Geometry {
                 across[1][c * h + r] = i;
             }
         }
+        for (int v = 0; v < 2; ++v) {
+            place[v].resize(n);
+            for (int b = 0; b < n; ++b) place[v][b] = PlaceRank(view[v], b / view[v].cols, b % view[v].cols);
+        }
         move[0].assign(n, {});
         move[1].assign(n, {});
         for (int r = 0; r < h; ++r) {
@@ -65,6 +71,23 @@ struct Geometry {
                 if (r + 1 < h) move[1][c * h + r] = Union(cell[i], cell[i + w]);
             }
         }
+    }
+
+    // Among moves the counts rank alike, which to try first: those on the second
+    // line from an edge, then the fourth and so on, their left cell an even number
+    // of cells from the nearer end of the line; then those lines' other moves; then
+    // the third, fifth... lines; the edge lines last; nearer the edges first within
+    // each group. A move and its mirror images rank alike, so that the winner tends
+    // to answer mirrored positions with mirrored moves, and the positions of the
+    // proof meet again in the table as mirror images of one another (the first
+    // answer to the opening is often the opening's own mirror image).
+    static int PlaceRank(const Orient<B>& o, int r, int c) {
+        if (c + 1 >= o.cols) return 0;
+        const int line = std::min(r, o.rows - 1 - r);
+        const int along = std::min(c, o.cols - 2 - c);
+        const int group = line == 0 ? 4 : (line % 2 == 1 ? 0 : 2) + along % 2;
+        constexpr int kSpan = 128;  // more than any line or distance
+        return 5 * kSpan * kSpan - (group * kSpan * kSpan + line * kSpan + along);
     }
 
 private:
@@ -101,6 +124,11 @@ public:
     }
     // From the sure moves alone: +1 we win, -1 we lose, 0 unknown.
     int SureVerdict() const { return mySafe_ > opMax_ ? 1 : opSafe_ >= myMax_ ? -1 : 0; }
+    // The packings of both views (see PackingVerdict): +1 we win, -1 we lose, 0 unknown.
+    int PackingVerdictOf(int myFree, int opFree) const {
+        return PackingVerdict(x_, y_, ox_, oy_, mySafe_ - myFree, opSafe_ - opFree, myMax_ - myFree, opMax_ - opFree,
+                              myFree, opFree);
+    }
     // With the race for claims: we win claiming first; we lose with the opponent claiming second.
     bool ClaimsWin() const { return mySafe_ + CountClaims(x_, safeX_, ox_, opMax_ - mySafe_ + 1).first > opMax_; }
     bool ClaimsLose() const {
@@ -270,10 +298,7 @@ public:
     // nothing more in the table.
     BoardSearch(const Geometry<B>& g, TranspositionTable& table, BusyTable* busy, const std::atomic<bool>* stop,
                 const std::atomic<bool>* callerStop = nullptr)
-        : g_(g), table_(table), busy_(busy), stop_(stop), callerStop_(callerStop) {
-        history_[0].assign(kBits<B>, 0);
-        history_[1].assign(kBits<B>, 0);
-    }
+        : g_(g), table_(table), busy_(busy), stop_(stop), callerStop_(callerStop) {}
 
     // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
     bool Solve(const State<B>& root, int side) { return side == 0 ? Node<0>(root, 0) : Node<1>(root, 0); }
@@ -286,6 +311,11 @@ private:
         int score;
         int anchor;  // -1: use a free move
     };
+    // A move's score counts in these, above its place rank (Geometry::PlaceRank).
+    static constexpr int kScoreUnit = 1 << 18;
+    // The score of moves on cells the opponent can never reach; a free move scores
+    // below them all.
+    static constexpr int kLastScore = -100 * kScoreUnit;
 
     // Searches of at least this many empty cells, near the root, tell other threads about themselves.
     static constexpr int kBusyPlies = 12;
@@ -350,10 +380,18 @@ private:
         return h | 1;
     }
 
-    // Scores every move of side S (left cells `anchors`; `myEnds` the last cells of
-    // its runs) into `moves`, in the order of the cells; returns how many.
+    // Scores every move of side S (left cells `anchors`; `myStarts`, `myEnds` the
+    // first and last cells of its runs; `mySafe`, `opSafe` each side's cells the
+    // other can never reach, in its own view) into `moves`, in the order of the
+    // cells; returns how many.
+    // A move scores what it changes in (our largest count - the opponent's) plus
+    // (our safe moves - the opponent's): it takes dominoes from either side's count,
+    // makes cells above or below it ours alone, may cost us safe moves it covers,
+    // and gives the opponent a lone cell at either end, which may be safe for it.
+    // Equal scores go by the move's place on the board (Geometry::PlaceRank).
+    // Moves on cells the opponent can never reach at all come last.
     template <int S>
-    int ScoreMoves(B x, B y, B anchors, B myEnds, Move* moves) const {
+    int ScoreMoves(B x, B y, B anchors, B myStarts, B myEnds, B mySafe, B opSafe, Move* moves) const {
         const Orient<B>& ox = g_.view[S];
         const Orient<B>& oy = g_.view[1 - S];
         const int c = ox.cols;
@@ -365,27 +403,37 @@ private:
         // Bit a: the cell above (below) a is empty and becomes ours alone once a is filled.
         const B upSafe = Shl(x & ~above, c);
         const B downSafe = Shr(x & ~below, c);
+        // Bit a: the cell before a (after a + 1) is the first (last) of the run and
+        // becomes the opponent's alone once the move is played.
+        const B opBefore = Shl(myStarts, 1) & ox.notFirst;
+        const B opAfter = Shr(myEnds, 2) & Shr(ox.notLast, 1);
         const B myLeft = RunLeftCells(x, ox);
         const B opLeft = RunLeftCells(y, oy);
         const B opEnds = RunEnds(y, oy);
+        const int mySafePairs = Pairs(mySafe, ox);
+        const int opSafePairs = Pairs(opSafe, oy);
         const int* other = g_.across[S].data();
-        const std::uint32_t* hist = history_[S].data();
+        const int* place = g_.place[S].data();
         int n = 0;
         for (B m = anchors; m != 0; m &= m - 1) {
             const int a = LowestBit(m);
-            int score = -100;
-            if (Has(contested, a)) {
-                const int myLoss = PairsLost(myLeft, myEnds, a, 2);
-                const int opLoss = PairsLost(opLeft, opEnds, other[a], 1) + PairsLost(opLeft, opEnds, other[a + 1], 1);
-                const int made = std::popcount(static_cast<unsigned>((static_cast<unsigned>(upSafe >> a) & 3u) |
-                                                                     ((static_cast<unsigned>(downSafe >> a) & 3u) << 2)));
-                score = opLoss * 4 - myLoss * 2 + made * 2;
+            if (!Has(contested, a)) {
+                moves[n++] = Move{kLastScore + place[a], a};
+                continue;
             }
-            // The history of a move weighs up to 4 points of that score: it orders the
-            // moves the score ranks (nearly) alike, and only slowly overrides the score.
-            // Weighed more, it made the search larger on every board measured.
-            const int history = static_cast<int>(std::min<std::uint32_t>(hist[a] >> 9, (1u << 20) - 1));
-            moves[n++] = Move{score * (1 << 18) + history, a};
+            const int myLoss = PairsLost(myLeft, myEnds, a, 2);
+            const int opLoss = PairsLost(opLeft, opEnds, other[a], 1) + PairsLost(opLeft, opEnds, other[a + 1], 1);
+            int score = opLoss - myLoss;
+            const B cells = Bit<B>(a) | Bit<B>(a + 1);
+            const B made = Shr(upSafe & cells, c) | Shl(downSafe & cells, c);
+            if ((made | (mySafe & cells)) != 0) score += Pairs((mySafe & ~cells) | made, ox) - mySafePairs;
+            if (Has(opBefore | opAfter, a)) {
+                B opMade = opSafe;
+                if (Has(opBefore, a)) opMade |= Bit<B>(other[a - 1]);
+                if (Has(opAfter, a)) opMade |= Bit<B>(other[a + 2]);
+                score -= Pairs(opMade, oy) - opSafePairs;
+            }
+            moves[n++] = Move{score * kScoreUnit + place[a], a};
         }
         return n;
     }
@@ -496,7 +544,6 @@ private:
     BusyTable* busy_;
     const std::atomic<bool>* stop_;
     const std::atomic<bool>* callerStop_;
-    std::vector<std::uint32_t> history_[2];  // by left cell: weight of past winning moves
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
     // The keys of the positions being searched at each ply of the path from the
@@ -550,23 +597,22 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     if (bounds.ClaimsLose()) return false;
     bool known = false;
     if (useTable && table_.Probe(key, known)) return known;
+    if (const int packed = bounds.PackingVerdictOf(myFree, opFree); packed != 0) return packed > 0;
     const std::uint64_t nodesBefore = nodes_;
     if (ply < kPathPlies) {
         path_[ply] = key;
         pathKeyed_ = useTable ? pathKeyed_ | std::uint64_t{1} << ply : pathKeyed_ & ~(std::uint64_t{1} << ply);
     }
 
-    // Move ordering: first the moves that take most dominoes from the opponent's
-    // largest count and fewest from ours, and leave cells next to them that only we
-    // can fill (a cell across the lines whose far neighbour is filled); moves on
-    // cells the opponent cannot reach come late, and a free move last of all.
+    // Move ordering: by what a move changes in the counts of both sides (see
+    // ScoreMoves), moves on cells the opponent cannot reach late, a free move last.
     // Moves that another one does at least as well as are left out, and so is the
     // free move when a move on the board does as well (see DominatedMoves).
     Move moves[kBits<B> + 1];
     const B myStarts = RunStarts(x, ox);
     const B myEnds = RunEnds(x, ox);
     const B kept = anchors & ~DominatedMoves(x, safe[S], anchors, myStarts, myEnds, ox, myFree > 0);
-    int n = ScoreMoves<S>(x, y, kept, myEnds, moves);
+    int n = ScoreMoves<S>(x, y, kept, myStarts, myEnds, safe[S], safe[O], moves);
     int count = n;
     if (myFree > 0 && AsGoodAsFreeMove(safe[S], kept, myStarts, myEnds) == 0) {
         moves[count++] = Move{0, -1};
@@ -618,11 +664,6 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
                 break;
             }
         }
-    }
-    if (win && winner >= 0) {
-        const int remaining = empty / 2;
-        std::uint32_t& h = history_[S][winner];
-        h = std::min<std::uint32_t>(h + (1u << std::min(remaining, 20)), 1u << 30);
     }
     if (useTable) table_.Store(key, win, WorkOf(nodes_ - nodesBefore));
     return win;

@@ -41,7 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{{"solve", "--size", "1x1"}, kMoverLoses},
         // After h0 v2 on 2x3 only the cells 4 and 5 can take a computer domino.
         SolveCase{{"solve", "--size", "2x3", "--moves", "h0 v2"},
-                  "computer to move: computer wins\nhuman to move: computer wins\n"}));
+                  "computer to move: computer wins\nhuman to move: computer wins\n"},
+        // --to-move answers for that side only.
+        SolveCase{{"solve", "--size", "4x4", "--to-move", "computer"}, "computer to move: computer wins\n"},
+        SolveCase{{"solve", "--to-move=human"}, "human to move: computer wins\n"},
+        SolveCase{{"solve", "--size", "1x5", "--to-move", "human"}, "human to move: computer wins\n"},
+        SolveCase{{"solve", "--size", "2x3", "--moves", "h0 v2", "--to-move", "computer"},
+                  "computer to move: computer wins\n"}));
 
 TEST(SolveStats, ReportsTimeAndNodesOnOneStderrLine) {
     const CliResult r = RunTool({"solve", "--size", "4x4", "--stats"});
@@ -52,9 +58,18 @@ TEST(SolveStats, ReportsTimeAndNodesOnOneStderrLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 }
 
+TEST(SolveStats, OneSideToMoveStillReportsTimeAndNodes) {
+    const CliResult r = RunTool({"solve", "--size", "4x4", "--to-move", "human", "--stats"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "human to move: human wins\n");
+    EXPECT_EQ(r.err.rfind("time: ", 0), 0U) << r.err;
+    EXPECT_NE(r.err.find(" s, nodes: "), std::string::npos) << r.err;
+}
+
 TEST(SolveErrors, RefusesLevelAndBadMovesLikeTheOtherCommands) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"solve", "--level", "3"}, {"solve", "--moves", "v4", "--size", "1x5"}, {"solve", "--size", "0x3"}}) {
+             {"solve", "--level", "3"}, {"solve", "--moves", "v4", "--size", "1x5"}, {"solve", "--size", "0x3"},
+             {"solve", "--to-move", "nobody"}, {"solve", "--to-move"}, {"turn", "--to-move", "human"}}) {
         const CliResult r = RunTool(args);
         EXPECT_EQ(r.status, 2) << args.back();
         EXPECT_EQ(r.out, "");

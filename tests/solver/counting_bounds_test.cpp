@@ -94,15 +94,17 @@ BoardAndReserve SplitFreeMoves(const Position& full, int rows, int cols) {
 
 class CountingVerdict : public ::testing::TestWithParam<BoundCase> {};
 
-// Whenever the counts name a winner, it is the true one: on random positions, free
-// moves included, and on every position the reference solves on the way, which are
-// the small ones the search mostly meets.
+// Whenever the counts, or the packings of both views (PackingVerdict), name a
+// winner, it is the true one: on random positions, free moves included, and on
+// every position the reference solves on the way, which are the small ones the
+// search mostly meets.
 TEST_P(CountingVerdict, AgreesWithTheReference) {
     const BoundCase c = GetParam();
     std::mt19937 rng(static_cast<unsigned>(c.rows * 131 + c.cols * 7 + c.maxEmpty));
     const Geometry<std::uint64_t> g(c.rows, c.cols);
     int spoken = 0;
     int checked = 0;
+    int packedOnly = 0;  // decided by the packing of both views, not by the other counts
     solver_test::Reference ref;
     ref.onSolved = [&](const Position& full, Side side, bool wins) {
         const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
@@ -113,10 +115,20 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
         const std::uint64_t x = st.board[s];
         const std::uint64_t y = st.board[1 - s];
         const int mine = s == 0 ? reserve : -reserve;
-        const int verdict =
-            solver::detail::CountingVerdict(x, y, solver::detail::SafeCells(x, ox), solver::detail::SafeCells(y, oy),
-                                            ox, oy, std::max(mine, 0), std::max(-mine, 0));
+        const int myFree = std::max(mine, 0);
+        const int opFree = std::max(-mine, 0);
+        const std::uint64_t safeX = solver::detail::SafeCells(x, ox);
+        const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
+        const int verdict = solver::detail::CountingVerdict(x, y, safeX, safeY, ox, oy, myFree, opFree);
+        const int packed =
+            solver::detail::CountingBounds<std::uint64_t>(x, y, safeX, safeY, ox, oy, myFree, opFree)
+                .PackingVerdictOf(myFree, opFree);
         ++checked;
+        if (packed != 0 && verdict == 0) ++packedOnly;
+        if (packed != 0) {
+            EXPECT_EQ(packed > 0, wins) << Describe(full) << (s == 0 ? "horizontal" : "vertical")
+                                        << " to move, decided by the packing";
+        }
         if (verdict == 0) return;
         ++spoken;
         EXPECT_EQ(verdict > 0, wins) << Describe(full) << (s == 0 ? "horizontal" : "vertical") << " to move";
@@ -130,8 +142,10 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
         const Position full = WithFreeMoves(p, reserve);
         for (const Side side : {Side::Horizontal, Side::Vertical}) ref.ToMoveWins(full, side);
     }
-    // The counts must decide a fair share, or this checks little.
+    // The counts must decide a fair share, or this checks little; the packing
+    // must add some of its own.
     EXPECT_GT(spoken * 5, checked);
+    EXPECT_GT(packedOnly, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
@@ -183,6 +197,36 @@ INSTANTIATE_TEST_SUITE_P(Claims, ClaimShapes,
                                            ShapeCase{"followUpH", "#########..#........", 0, 1},
                                            ShapeCase{"followUpV", "########...##.......", 1, 1}),
                          CaseName());
+
+// Small positions that the claims race leaves open and the packing of both views
+// decides, rightly: boards of 4 x 5 cells as above, no free moves.
+class PackingShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(PackingShapes, DecideWithTheReference) {
+    const ShapeCase c = GetParam();
+    const Position p = FromCells(4, c.cells);
+    ASSERT_EQ(p.covered.size(), 20u);
+    const Geometry<std::uint64_t> g(4, 5);
+    const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
+    const auto& ox = g.view[c.side];
+    const auto& oy = g.view[1 - c.side];
+    const std::uint64_t x = st.board[c.side];
+    const std::uint64_t y = st.board[1 - c.side];
+    const std::uint64_t safeX = solver::detail::SafeCells(x, ox);
+    const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
+    EXPECT_EQ(solver::detail::CountingVerdict(x, y, safeX, safeY, ox, oy, 0, 0), 0) << Describe(p);
+    const solver::detail::CountingBounds<std::uint64_t> bounds(x, y, safeX, safeY, ox, oy, 0, 0);
+    EXPECT_EQ(bounds.PackingVerdictOf(0, 0), c.verdict) << Describe(p);
+    solver_test::Reference ref;
+    EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Horizontal : Side::Vertical), c.verdict > 0) << Describe(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packings, PackingShapes,
+                         ::testing::Values(ShapeCase{"winH", "#####.##.#..#..##..#", 0, 1},
+                                           ShapeCase{"winV", "#.......#...#..#.#..", 1, 1},
+                                           ShapeCase{"lossH", "......#...#..#.##.#.", 0, -1},
+                                           ShapeCase{"lossV", ".....###....#...#..#", 1, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CostlyCase {
     const char* name;
