@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Packings, PackingShapes,
                                            ShapeCase{"winV", "#.......#...#..#.#..", 1, 1},
                                            ShapeCase{"lossH", "......#...#..#.##.#.", 0, -1},
                                            ShapeCase{"lossV", ".....###....#...#..#", 1, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct CostlyCase {
     const char* name;
