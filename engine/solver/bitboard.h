@@ -19,6 +19,9 @@ __extension__ typedef unsigned __int128 U128;
 template <class B>
 inline constexpr int kBits = static_cast<int>(sizeof(B) * 8);
 
+// The most cells a board held in one word may have: the larger word's width.
+inline constexpr int kWordCells = kBits<U128>;
+
 inline int Popcount(std::uint64_t x) { return std::popcount(x); }
 inline int Popcount(U128 x) {
     return std::popcount(static_cast<std::uint64_t>(x)) + std::popcount(static_cast<std::uint64_t>(x >> 64));

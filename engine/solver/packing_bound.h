@@ -71,7 +71,7 @@ public:
 private:
     static constexpr int kPad = 2;
     int rows_;
-    std::array<std::uint64_t, 128 + 2 * kPad> lines_;
+    std::array<std::uint64_t, kWordCells + 2 * kPad> lines_;  // a line per row or column
 };
 
 namespace packing {
@@ -208,7 +208,7 @@ inline void PackShifts(const FilledLines& f, int r, std::uint64_t* used, PackedA
 }  // namespace packing
 
 inline PackedAreas PackAreas(const FilledLines& f) {
-    std::array<std::uint64_t, 128> used{};
+    std::array<std::uint64_t, kWordCells> used{};
     PackedAreas out;
     out.pockets = packing::PackPockets(f, used.data());
     for (int r = 0; r < f.Rows(); ++r) packing::PackLine(f, r, used.data(), out);

@@ -144,13 +144,13 @@ struct Solver::Impl {
         if (side == 1 && IsOwnDiagonalMirror(p)) side = 0;
         std::vector<std::uint8_t> empty(p.covered.size());
         for (std::size_t i = 0; i < empty.size(); ++i) empty[i] = p.covered[i] == 0 ? 1 : 0;
-        if (p.rows * p.cols <= 128) {
+        if (p.rows * p.cols <= detail::kWordCells) {
             return std::make_shared<const Prepared>(PrepareSmall(Layout{p.rows, p.cols, std::move(empty), 0}, side));
         }
         int reserve = 0;
         detail::StripOneSidedLines(p.rows, p.cols, empty, reserve);
         Layout layout;
-        if (detail::PackRegions(p.rows, p.cols, empty, reserve, 128, layout)) {
+        if (detail::PackRegions(p.rows, p.cols, empty, reserve, detail::kWordCells, layout)) {
             return std::make_shared<const Prepared>(PrepareSmall(layout, side));
         }
         auto out = std::make_shared<Prepared>();
@@ -197,7 +197,7 @@ struct Solver::Impl {
                     small += search.Nodes();
                     return r;
                 };
-                WideSearch search(prep.wide.rows, prep.wide.cols, prep.wide.covered, &job.done, solveSmall, 128, stop);
+                WideSearch search(prep.wide.rows, prep.wide.cols, prep.wide.covered, &job.done, solveSmall, detail::kWordCells, stop);
                 wins = search.Solve(prep.side);
                 aborted = search.Aborted();
                 searched = search.Nodes() + small;
