@@ -4,6 +4,9 @@
 set -e
 PACKAGES="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev libgl1-mesa-dev fonts-ipafont-gothic xvfb xdotool imagemagick xauth"
+# The fuzz targets (scripts/fuzz.sh) are built with clang, its libFuzzer and
+# its sanitizer runtimes.
+PACKAGES="$PACKAGES clang libfuzzer-14-dev libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,6 +1,8 @@
 // The invariants the soak checks after every event.
 #include <QImage>
 
+#include <utility>
+
 #include "UTileBlock.h"
 #include "ban.h"
 #include "forms/colors.h"
@@ -54,6 +56,16 @@ std::string CheckBoardAgainstLogs() {
 std::string CheckPicture() {
     if (!Form1->Image1->HasPicture()) return {};
     const QImage& picture = Form1->Image1->Picture();
+    // Most events change neither the picture nor what it should show.
+    static qint64 checkedPicture = 0;
+    static std::vector<int> checkedCells;
+    static std::pair<bool, int> checkedPick;
+    if (picture.cacheKey() == checkedPicture && Board->cells == checkedCells
+        && checkedPick == std::make_pair(Picking, FirstCell))
+        return {};
+    checkedPicture = picture.cacheKey();
+    checkedCells = Board->cells;
+    checkedPick = {Picking, FirstCell};
     if (picture.size() != QSize(398, 398)) return "the board picture changed its size";
     const int cells = RowCount * ColCount;
     for (int y = 0; y < picture.height(); ++y) {
