@@ -5,6 +5,7 @@
 #include "command.h"
 #include "endgame.h"
 #include "engine_session.h"
+#include "interrupt.h"
 
 namespace tileblock::cli {
 
@@ -14,8 +15,9 @@ int RunSolve(const Options& options, CommandIo& io) {
 
     const std::uint64_t nodesBefore = EndgameNodes();
     const auto start = std::chrono::steady_clock::now();
-    const bool computerToMoveWins = ToMoveWins(PLAYER_COMPUTER);
-    const bool humanToMoveWins = ToMoveWins(PLAYER_HUMAN);
+    const bool computerToMoveWins = ToMoveWins(PLAYER_COMPUTER, InterruptFlag());
+    const bool humanToMoveWins = ToMoveWins(PLAYER_HUMAN, InterruptFlag());
+    ThrowIfInterrupted();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
     io.out << "computer to move: " << (computerToMoveWins ? "computer" : "human") << " wins\n";
