@@ -102,15 +102,11 @@ std::string CheckPicture() {
 }
 
 bool Allowed(const std::string& message, MayShow mayShow) {
-    switch (mayShow) {
-    case MayShow::Nothing: return false;
-    case MayShow::GameEnd: return message == "You win!!" || message == "Computer win!!";
-    case MayShow::NumberBoxError:
-        return message.find("' is not a valid integer value") != std::string::npos
+    if ((mayShow & MayShow::GameEnd) != 0 && (message == "You win!!" || message == "Computer win!!")) return true;
+    return (mayShow & MayShow::NumberBoxError) != 0
+           && (message.find("' is not a valid integer value") != std::string::npos
                || message.rfind("The number of rows must be from 1 to 200", 0) == 0
-               || message.rfind("The number of columns must be from 1 to 200", 0) == 0;
-    }
-    return false;
+               || message.rfind("The number of columns must be from 1 to 200", 0) == 0);
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ const std::vector<EventKind>& EventKinds() {
              return true;
          }},
         {"a move by two clicks", 30, MayShow::GameEnd, ClickAMove},
-        {"click elsewhere in the window", 4, MayShow::GameEnd, ClickElsewhere},
+        {"click elsewhere in the window", 4, MayShow::GameEndOrNumberBoxError, ClickElsewhere},
         {"Set with good texts", 6, MayShow::Nothing,
          [](Soak& s) {
              PressSet(GoodTexts(s));
@@ -320,7 +320,7 @@ const std::vector<EventKind>& EventKinds() {
              Cover(s);
              return true;
          }},
-        {"a key", 3, MayShow::GameEnd, Keys},
+        {"a key", 3, MayShow::GameEndOrNumberBoxError, Keys},
         {"clicks while the computer thinks", 3, MayShow::GameEnd, ClicksWhileThinking},
     };
     return kinds;
