@@ -1,8 +1,8 @@
 // The look-ahead against the plain reference engine: on a position the input
 // plays out, one candidate of either side valued with any window at any
 // depth (to the end of the game included, where the solver answers), and the
-// root valuation of both sides on one or two threads. Same values, always;
-// both boards as they were afterwards.
+// root valuation of both sides on one or two threads. Same values and as many
+// positions valued, always; both boards as they were afterwards.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -68,10 +68,13 @@ void CompareOneCandidate(FuzzedDataProvider& in, int depth) {
     const Snapshot before = kFastEngine.snapshot();
     const auto value = player == PLAYER_COMPUTER ? kFastEngine.computerMoveValue : kFastEngine.humanMoveValue;
     const auto plain = player == PLAYER_COMPUTER ? kReferenceEngine.computerMoveValue : kReferenceEngine.humanMoveValue;
+    const std::uint64_t fastBefore = kFastEngine.evaluations(), plainBefore = kReferenceEngine.evaluations();
     if (value(cell, alpha, beta, depth) != plain(cell, alpha, beta, depth))
         Fail(player == PLAYER_COMPUTER ? "the computer's move is valued differently"
                                        : "the human's move is valued differently",
              cell, alpha, beta, depth);
+    if (kFastEngine.evaluations() - fastBefore != kReferenceEngine.evaluations() - plainBefore)
+        Fail("a different number of positions valued", cell, alpha, beta, depth);
     if (!(kFastEngine.snapshot() == before)) Fail("the look-ahead left the board changed", cell, alpha, beta, depth);
 }
 
