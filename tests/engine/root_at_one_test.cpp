@@ -16,7 +16,8 @@ namespace {
 TEST(RootOnePlyAboveTheHorizon, MatchesThePlainWalk) {
     const struct {
         int rows, cols, moves;
-    } boards[] = {{12, 14, 30}, {3, 40, 20}, {40, 3, 20}, {1, 30, 5}, {30, 1, 5}, {4, 66, 90}, {66, 4, 90}, {2, 2, 0}};
+    } boards[] = {{12, 14, 30}, {3, 40, 20}, {40, 3, 20}, {1, 30, 5}, {30, 1, 5}, {4, 66, 90}, {66, 4, 90}, {3, 130, 60},
+                  {2, 200, 40}, {200, 2, 40}, {2, 2, 0}};
     const struct {
         int alpha, beta;
     } windows[] = {{-1000, 1000}, {-2, 3}, {0, 1}};
