@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "commands/command.h"
+#include "interrupt.h"
 #include "usage_error.h"
 
 namespace tileblock::cli {
@@ -115,6 +116,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         const int status = command->run(options, io);
         out.flush();
         return status;
+    } catch (const Interrupted& error) {
+        out.flush();
+        err << kProgram << ": " << error.what() << '\n';
+        return kInterruptedStatus;
     } catch (const UsageError& error) {
         err << kProgram << ": " << error.what() << '\n';
         return 2;

@@ -39,6 +39,10 @@ public:
         int row0, row1, col0, col1;
     };
 
+    // The empty cells of row r (bit c) and of column c (bit r).
+    const Line<W>& Row(int r) const { return row_[r]; }
+    const Line<W>& Col(int c) const { return col_[c]; }
+
     // Left cells of the computer's free pairs in row r.
     Line<W> HorizontalMoves(int r) const { return PairStarts(row_[r]); }
     // Top cells of the human's free pairs between rows r and r + 1.

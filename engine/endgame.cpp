@@ -44,10 +44,28 @@ bool RootSearchesToEnd(int depth) {
     return SearchesToEnd(depth, static_cast<int>(std::count(Board->cells.begin(), Board->cells.end(), 0)));
 }
 
-bool ToMoveWins(int player) {
+namespace {
+
+// Hands the caller's stop flag to the shared solver for one call, and
+// withdraws it on every way out.
+class StopScope {
+public:
+    StopScope(solver::Solver& solver, const std::atomic<bool>* stop) : solver_(solver) { solver_.StopWhen(stop); }
+    ~StopScope() { solver_.StopWhen(nullptr); }
+    StopScope(const StopScope&) = delete;
+    StopScope& operator=(const StopScope&) = delete;
+
+private:
+    solver::Solver& solver_;
+};
+
+}  // namespace
+
+bool ToMoveWins(int player, const std::atomic<bool>* stop) {
     if (RowCount < 1 || ColCount < 1) return false;  // no cell, no move
     SharedSolver& shared = Shared();
     std::lock_guard lock(shared.mutex);
+    const StopScope scope(shared.solver, stop);
     return shared.solver.ToMoveWins(CurrentPosition(), SideOf(player));
 }
 
@@ -60,12 +78,7 @@ std::vector<int> SolveCandidates(const std::vector<int>& candidates, int player,
 
     SharedSolver& shared = Shared();
     std::lock_guard lock(shared.mutex);
-    // The flag belongs to this call only; it is withdrawn on every way out.
-    struct StopScope {
-        solver::Solver& solver;
-        ~StopScope() { solver.StopWhen(nullptr); }
-    } scope{shared.solver};
-    shared.solver.StopWhen(stop);
+    const StopScope scope(shared.solver, stop);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (stop != nullptr && stop->load()) break;
         const int cell = candidates[i];

@@ -19,7 +19,8 @@ namespace tileblock {
 bool RootSearchesToEnd(int depth);
 
 // Does `player`, to move on Board, win with perfect play on both sides?
-bool ToMoveWins(int player);
+// When *stop turns true the call returns soon with an answer that means nothing.
+bool ToMoveWins(int player, const std::atomic<bool>* stop = nullptr);
 
 // What the look-ahead gives for each root candidate of `player` (left cells
 // for the computer, top cells for the human) when it searches to the end with

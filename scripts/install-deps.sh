@@ -5,6 +5,9 @@ set -e
 PACKAGES="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl1-mesa-dev fonts-ipafont-gothic xvfb xdotool \
 imagemagick xauth desktop-file-utils appstream man-db groff-base dpkg-dev file"
+# The fuzz targets (scripts/fuzz.sh) are built with clang, its libFuzzer and
+# its sanitizer runtimes.
+PACKAGES="$PACKAGES clang libfuzzer-14-dev libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

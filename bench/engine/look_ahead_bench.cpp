@@ -54,6 +54,10 @@ BENCHMARK(Engine)
     ->Args({6, 6, 1})
     ->Args({8, 5, 2})
     ->Args({6, 6, 2})
+    // The largest board at level 1: one ply above the horizon at the root,
+    // where the replies are valued from the lines' gains (under a second).
+    ->Args({200, 1, 1})
+    ->Args({200, 1, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(Reference)

@@ -4,6 +4,7 @@
 
 #include "command.h"
 #include "engine_session.h"
+#include "interrupt.h"
 #include "look_ahead.h"
 #include "turn.h"
 
@@ -15,7 +16,9 @@ int RunHint(const Options& options, CommandIo& io) {
 
     const std::uint64_t before = HorizonEvaluations();
     std::vector<std::string> lines;
-    HintScores(lines);
+    const RootValuation valuation = ValueHumanMoves({}, InterruptFlag());
+    ThrowIfInterrupted();
+    AppendHintLines(valuation, lines);
     const std::uint64_t evaluated = HorizonEvaluations() - before;
 
     for (const std::string& line : lines) io.out << line << '\n';

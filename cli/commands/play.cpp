@@ -14,6 +14,7 @@
 #include "board_text.h"
 #include "command.h"
 #include "engine_session.h"
+#include "interrupt.h"
 #include "game_state.h"
 #include "move_history.h"
 #include "move_list.h"
@@ -55,6 +56,10 @@ public:
             io_.out << kPrompt << std::flush;
             std::string line;
             if (!std::getline(io_.in, line)) {
+                if (InterruptFlag()->load()) {  // Ctrl+C at the prompt also ends the read
+                    io_.out << '\n';
+                    throw Interrupted();
+                }
                 io_.out << "\nEnd of input: game abandoned.\n";
                 return 0;
             }
@@ -101,7 +106,9 @@ private:
 
     void ShowHint() {
         std::vector<std::string> lines;
-        HintScores(lines);
+        const RootValuation valuation = ValueHumanMoves({}, InterruptFlag());
+        ThrowIfInterrupted();
+        AppendHintLines(valuation, lines);
         io_.out << "Hint (cell :value, larger is better for you):\n" << WrapLines(lines);
     }
 
@@ -153,7 +160,9 @@ private:
     // The computer's turn. False when the game is over after it.
     bool ComputerMoves() {
         std::vector<std::string> lines;
-        const int move = ComputerTurn(lines);
+        const RootValuation valuation = ValueComputerMoves({}, InterruptFlag());
+        ThrowIfInterrupted();
+        const int move = PlayComputerMove(valuation, lines);
         if (move < 0) {
             io_.out << "The computer has no move.\nYou win!!\n";
             return false;

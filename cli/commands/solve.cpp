@@ -5,6 +5,7 @@
 #include "command.h"
 #include "endgame.h"
 #include "engine_session.h"
+#include "interrupt.h"
 
 namespace tileblock::cli {
 
@@ -14,14 +15,15 @@ int RunSolve(const Options& options, CommandIo& io) {
 
     const std::uint64_t nodesBefore = EndgameNodes();
     const auto start = std::chrono::steady_clock::now();
-    if (options.toMove != ToMove::kHuman) {
-        const bool computerWins = ToMoveWins(PLAYER_COMPUTER);
-        io.out << "computer to move: " << (computerWins ? "computer" : "human") << " wins\n";
-    }
-    if (options.toMove != ToMove::kComputer) {
-        const bool humanWins = ToMoveWins(PLAYER_HUMAN);
-        io.out << "human to move: " << (humanWins ? "human" : "computer") << " wins\n";
-    }
+    // Both answers are found before either is printed: a search stopped by Ctrl+C
+    // prints nothing of a verdict.
+    const bool askComputer = options.toMove != ToMove::kHuman;
+    const bool askHuman = options.toMove != ToMove::kComputer;
+    const bool computerWins = askComputer && ToMoveWins(PLAYER_COMPUTER, InterruptFlag());
+    const bool humanWins = askHuman && ToMoveWins(PLAYER_HUMAN, InterruptFlag());
+    ThrowIfInterrupted();
+    if (askComputer) io.out << "computer to move: " << (computerWins ? "computer" : "human") << " wins\n";
+    if (askHuman) io.out << "human to move: " << (humanWins ? "human" : "computer") << " wins\n";
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (options.stats) {
         io.err << "time: " << std::fixed << std::setprecision(3) << elapsed.count()

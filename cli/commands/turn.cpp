@@ -4,6 +4,7 @@
 
 #include "command.h"
 #include "engine_session.h"
+#include "interrupt.h"
 #include "look_ahead.h"
 #include "turn.h"
 
@@ -16,7 +17,9 @@ int RunTurn(const Options& options, CommandIo& io) {
 
     const std::uint64_t before = HorizonEvaluations();
     std::vector<std::string> lines;
-    const int move = ComputerTurn(lines);
+    const RootValuation valuation = ValueComputerMoves({}, InterruptFlag());
+    ThrowIfInterrupted();
+    const int move = PlayComputerMove(valuation, lines);
     const std::uint64_t evaluated = HorizonEvaluations() - before;
 
     for (const std::string& line : lines) io.out << line << '\n';

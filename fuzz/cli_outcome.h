@@ -1,0 +1,38 @@
+// What every run of the command line must end with, whatever it was given:
+// a result, or one error line and nothing else.
+#pragma once
+
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+
+namespace tileblock::fuzz {
+
+inline void Fail(const char* what, const std::string& out, const std::string& err) {
+    std::fprintf(stderr, "%s\n--- out ---\n%s\n--- err ---\n%s\n", what, out.c_str(), err.c_str());
+    std::abort();
+}
+
+// Status 0 is a result: nothing on standard error but the statistics lines
+// that --stats asks for. Status 2 (bad input) and 1 (the program failed) are
+// one line on standard error naming the program, and nothing else.
+inline void CheckOutcome(int status, const std::string& out, const std::string& err) {
+    if (status == 0) {
+        std::size_t start = 0;
+        while (start < err.size()) {
+            const std::size_t end = err.find('\n', start);
+            if (end == std::string::npos) Fail("an unfinished line on standard error", out, err);
+            const std::string line = err.substr(start, end - start);
+            if (line.rfind("evaluated: ", 0) != 0 && line.rfind("time: ", 0) != 0)
+                Fail("standard error holds more than statistics after a success", out, err);
+            start = end + 1;
+        }
+        return;
+    }
+    if (status != 1 && status != 2) Fail("an exit status other than 0, 1 or 2", out, err);
+    if (!out.empty()) Fail("output on standard output with an error", out, err);
+    if (err.rfind("tileblock-cli: ", 0) != 0 || err.find('\n') != err.size() - 1)
+        Fail("an error that is not exactly one line naming the program", out, err);
+}
+
+}  // namespace tileblock::fuzz

@@ -1,0 +1,71 @@
+// The solver against the plain negamax of the solver tests on small positions
+// of any board size: who wins with either side to move, and which moves win.
+//
+// The board is covered but for a few small patches that the input places, so
+// that the plain search stays quick while the shapes (runs, pockets, regions
+// far apart on a large board) are whatever the fuzzer makes of them. The
+// table's size and the number of threads come from the input as well.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "reference.h"
+#include "solver.h"
+
+namespace {
+
+using solver::Position;
+using solver::Side;
+
+// The plain search solves this many empty cells in a blink. It remembers
+// positions by their whole board, so on large boards it is given fewer.
+constexpr int kMostEmptyCells = 18;
+constexpr int kMostEmptyCellsOnLargeBoards = 12;
+
+[[noreturn]] void Fail(const char* what, const Position& p, Side side) {
+    std::fprintf(stderr, "%s, %s to move\n%s", what, side == Side::Horizontal ? "horizontal" : "vertical",
+                 solver_test::Describe(p).c_str());
+    std::abort();
+}
+
+Position PatchedPosition(FuzzedDataProvider& in) {
+    const bool large = in.ConsumeIntegralInRange(0, 7) == 0;
+    const int rows = large ? in.ConsumeIntegralInRange(1, 200) : in.ConsumeIntegralInRange(1, 9);
+    const int cols = large ? in.ConsumeIntegralInRange(1, 200) : in.ConsumeIntegralInRange(1, 9);
+    Position p{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 1)};
+    const int most = large ? kMostEmptyCellsOnLargeBoards : kMostEmptyCells;
+    int empty = 0;
+    while (in.remaining_bytes() > 1 && empty < most) {
+        const int top = in.ConsumeIntegralInRange(0, rows - 1);
+        const int left = in.ConsumeIntegralInRange(0, cols - 1);
+        const int height = in.ConsumeIntegralInRange(1, 4);
+        const int width = in.ConsumeIntegralInRange(1, 4);
+        for (int r = top; r < top + height && r < rows; ++r) {
+            for (int c = left; c < left + width && c < cols && empty < most; ++c) {
+                std::uint8_t& cell = p.covered[static_cast<std::size_t>(r) * cols + c];
+                empty += cell;
+                cell = 0;
+            }
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const std::size_t tableBytes = std::size_t{1} << in.ConsumeIntegralInRange(0, 20);
+    const int threads = in.ConsumeIntegralInRange(1, 2);
+    const Position p = PatchedPosition(in);
+
+    solver::Solver fast(tableBytes);
+    fast.SetThreads(threads);
+    solver_test::Reference plain;
+    for (const Side side : {Side::Horizontal, Side::Vertical}) {
+        if (fast.ToMoveWins(p, side) != plain.ToMoveWins(p, side)) Fail("the verdicts differ", p, side);
+        if (fast.MovesThatWin(p, side) != plain.MovesThatWin(p, side)) Fail("the winning moves differ", p, side);
+    }
+    return 0;
+}
