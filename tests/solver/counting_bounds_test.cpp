@@ -168,20 +168,34 @@ struct ShapeCase {
 };
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
+// A shape's board seen from the side to move (x, ox) and from the other side (y, oy).
+struct ShapeViews {
+    explicit ShapeViews(const ShapeCase& c)
+        : p(FromCells(4, c.cells)),
+          g(4, 5),
+          st(State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0)),
+          ox(g.view[c.side]),
+          oy(g.view[1 - c.side]),
+          x(st.board[c.side]),
+          y(st.board[1 - c.side]),
+          safeX(solver::detail::SafeCells(x, ox)),
+          safeY(solver::detail::SafeCells(y, oy)) {}
+    Position p;
+    Geometry<std::uint64_t> g;
+    State<std::uint64_t> st;
+    const solver::detail::Orient<std::uint64_t>& ox;
+    const solver::detail::Orient<std::uint64_t>& oy;
+    std::uint64_t x, y, safeX, safeY;
+};
+
 class ClaimShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ClaimShapes, DecideWithTheReference) {
     const ShapeCase c = GetParam();
-    const Position p = FromCells(4, c.cells);
+    const ShapeViews v(c);
+    const Position& p = v.p;
     ASSERT_EQ(p.covered.size(), 20u);
-    const Geometry<std::uint64_t> g(4, 5);
-    const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
-    const auto& ox = g.view[c.side];
-    const auto& oy = g.view[1 - c.side];
-    const std::uint64_t x = st.board[c.side];
-    const std::uint64_t y = st.board[1 - c.side];
-    const int verdict = solver::detail::CountingVerdict(x, y, solver::detail::SafeCells(x, ox),
-                                                        solver::detail::SafeCells(y, oy), ox, oy, 0, 0);
+    const int verdict = solver::detail::CountingVerdict(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0);
     EXPECT_EQ(verdict, c.verdict) << Describe(p);
     solver_test::Reference ref;
     EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Horizontal : Side::Vertical), c.verdict > 0) << Describe(p);
@@ -204,18 +218,11 @@ class PackingShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PackingShapes, DecideWithTheReference) {
     const ShapeCase c = GetParam();
-    const Position p = FromCells(4, c.cells);
+    const ShapeViews v(c);
+    const Position& p = v.p;
     ASSERT_EQ(p.covered.size(), 20u);
-    const Geometry<std::uint64_t> g(4, 5);
-    const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
-    const auto& ox = g.view[c.side];
-    const auto& oy = g.view[1 - c.side];
-    const std::uint64_t x = st.board[c.side];
-    const std::uint64_t y = st.board[1 - c.side];
-    const std::uint64_t safeX = solver::detail::SafeCells(x, ox);
-    const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
-    EXPECT_EQ(solver::detail::CountingVerdict(x, y, safeX, safeY, ox, oy, 0, 0), 0) << Describe(p);
-    const solver::detail::CountingBounds<std::uint64_t> bounds(x, y, safeX, safeY, ox, oy, 0, 0);
+    EXPECT_EQ(solver::detail::CountingVerdict(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0), 0) << Describe(p);
+    const solver::detail::CountingBounds<std::uint64_t> bounds(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0);
     EXPECT_EQ(bounds.PackingVerdictOf(0, 0), c.verdict) << Describe(p);
     solver_test::Reference ref;
     EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Horizontal : Side::Vertical), c.verdict > 0) << Describe(p);
