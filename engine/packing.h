@@ -39,6 +39,13 @@ struct Line {
             w[bit >> 6] &= ~(std::uint64_t{1} << (bit & 63));
         }
     }
+    // False for a bit outside the line, so that callers may ask past its ends.
+    bool Has(int bit) const { return bit >= 0 && bit < 64 * W && ((w[bit >> 6] >> (bit & 63)) & 1) != 0; }
+    int Count() const {
+        int n = 0;
+        for (int i = 0; i < W; ++i) n += std::popcount(w[i]);
+        return n;
+    }
 };
 
 // Bit k set when bits k and k + 1 are both set: the left cells of free pairs.

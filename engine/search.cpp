@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <climits>
 #include <stdexcept>
 #include <vector>
@@ -192,27 +191,17 @@ private:
         return INT_MAX;
     }
 
-    static bool Has(const Line<W>& line, int bit) {
-        return bit >= 0 && bit < 64 * W && ((line.w[bit >> 6] >> (bit & 63)) & 1) != 0;
-    }
-
-    static int Count(const Line<W>& line) {
-        int n = 0;
-        for (int i = 0; i < W; ++i) n += std::popcount(line.w[i]);
-        return n;
-    }
-
     // What covering one empty cell of a line of n cells (single), or it and the
     // next one (pair), does to the line's greedy count: a run of length L loses
     // the cells and falls into the parts before and after them.
     static void LineGains(const Line<W>& line, int n, int* single, int* pair) {
         for (int k = 0; k < n;) {
-            if (!Has(line, k)) {
+            if (!line.Has(k)) {
                 ++k;
                 continue;
             }
             int end = k;
-            while (end < n && Has(line, end)) ++end;
+            while (end < n && line.Has(end)) ++end;
             const int length = end - k, whole = length / 2;
             for (int i = 0; i < length; ++i) {
                 if (single != nullptr) single[k + i] = i / 2 + (length - 1 - i) / 2 - whole;
@@ -302,9 +291,9 @@ private:
                 });
                 continue;
             }
-            count += Count(moves);
+            count += moves.Count();
             for (const int k : {c, c + 1}) {
-                if (Has(moves, k))
+                if (moves.Has(k))
                     least = std::min(least, value + HumanReplyGain(rr, k, RootRow(rowSingle_, rr),
                                                                    RootRow(rowSingle_, rr + 1), columnGains(k)));
             }
@@ -353,9 +342,9 @@ private:
                 });
                 continue;
             }
-            count += Count(moves);
+            count += moves.Count();
             for (const int k : {c - 1, c}) {
-                if (Has(moves, k))
+                if (moves.Has(k))
                     greatest = std::max(greatest, value + ComputerReplyGain(rr, k, RootRow(rowPair_, rr), columnGains(k),
                                                                             columnGains(k + 1)));
             }
