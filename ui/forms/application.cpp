@@ -99,7 +99,9 @@ void TApplication::RunInBackground(const std::function<void(const std::atomic<bo
                 failure = std::current_exception();
             }
             finished = true;
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            // Posted by name: the call is carried by Qt alone, with nothing
+            // of ours written on this thread and read on the other.
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
         });
         input_->Begin();
         QEventLoop* const outer = std::exchange(waiting_, &loop);
