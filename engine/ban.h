@@ -3,9 +3,17 @@
 
 #include <vector>
 
+#include "side.h"
+
 // Player codes. A cell holds 0 when empty, else the code of the side covering it.
 inline constexpr int PLAYER_COMPUTER = 1;  // horizontal pairs, drawn red
 inline constexpr int PLAYER_HUMAN = 2;     // vertical pairs, drawn blue
+
+// The board's code for a side's cells, and back.
+constexpr int PlayerCode(tileblock::Side side) { return side == tileblock::Side::Computer ? PLAYER_COMPUTER : PLAYER_HUMAN; }
+constexpr tileblock::Side SideOfPlayer(int player) {
+    return player == PLAYER_COMPUTER ? tileblock::Side::Computer : tileblock::Side::Human;
+}
 
 // The sides a board may have: above 200 a cell of the window's board picture is
 // under two pixels and no click could land inside one.

@@ -34,10 +34,6 @@ solver::Position CurrentPosition() {
     return p;
 }
 
-solver::Side SideOf(int player) {
-    return player == PLAYER_COMPUTER ? solver::Side::Horizontal : solver::Side::Vertical;
-}
-
 }  // namespace
 
 bool RootSearchesToEnd(int depth) {
@@ -66,13 +62,13 @@ bool ToMoveWins(int player, const std::atomic<bool>* stop) {
     SharedSolver& shared = Shared();
     std::lock_guard lock(shared.mutex);
     const StopScope scope(shared.solver, stop);
-    return shared.solver.ToMoveWins(CurrentPosition(), SideOf(player));
+    return shared.solver.ToMoveWins(CurrentPosition(), SideOfPlayer(player));
 }
 
 std::vector<int> SolveCandidates(const std::vector<int>& candidates, int player, const ThinkProgress& progress,
                                  const std::atomic<bool>* stop) {
     const int second = player == PLAYER_COMPUTER ? 1 : ColCount;
-    const solver::Side opponent = SideOf(player == PLAYER_COMPUTER ? PLAYER_HUMAN : PLAYER_COMPUTER);
+    const solver::Side opponent = Opponent(SideOfPlayer(player));
     solver::Position p = CurrentPosition();
     std::vector<int> values(candidates.size(), 0);
 

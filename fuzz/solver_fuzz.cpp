@@ -24,7 +24,7 @@ constexpr int kMostEmptyCells = 18;
 constexpr int kMostEmptyCellsOnLargeBoards = 12;
 
 [[noreturn]] void Fail(const char* what, const Position& p, Side side) {
-    std::fprintf(stderr, "%s, %s to move\n%s", what, side == Side::Horizontal ? "horizontal" : "vertical",
+    std::fprintf(stderr, "%s, %s to move\n%s", what, side == Side::Computer ? "horizontal" : "vertical",
                  solver_test::Describe(p).c_str());
     std::abort();
 }
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     solver::Solver fast(tableBytes);
     fast.SetThreads(threads);
     solver_test::Reference plain;
-    for (const Side side : {Side::Horizontal, Side::Vertical}) {
+    for (const Side side : {Side::Computer, Side::Human}) {
         if (fast.ToMoveWins(p, side) != plain.ToMoveWins(p, side)) Fail("the verdicts differ", p, side);
         if (fast.MovesThatWin(p, side) != plain.MovesThatWin(p, side)) Fail("the winning moves differ", p, side);
     }

@@ -25,7 +25,7 @@ solver::Position Empty(int rows, int cols) {
 }
 solver::Position Empty(int n) { return Empty(n, n); }
 
-solver::Side SideOf(std::int64_t code) { return code == 0 ? solver::Side::Horizontal : solver::Side::Vertical; }
+solver::Side SideOf(std::int64_t code) { return code == 0 ? solver::Side::Computer : solver::Side::Human; }
 
 // `nodes`: summed over the iterations.
 void Report(benchmark::State& state, std::uint64_t nodes, const solver::Solver& s) {
@@ -57,7 +57,7 @@ void ToMoveWins(benchmark::State& state) {
 // Arguments: rows, columns; the horizontal side moves.
 void RectangleToMoveWins(benchmark::State& state) {
     SolveEmpty(state, Empty(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
-               solver::Side::Horizontal);
+               solver::Side::Computer);
 }
 
 // Values every move of the side to move, as a turn or a hint does.

@@ -42,7 +42,7 @@ void Validate(const Position& p) {
     }
 }
 
-int SideIndex(Side s) { return s == Side::Horizontal ? 0 : 1; }
+int SideIndex(Side s) { return static_cast<int>(s); }
 
 int EmptyCount(const Position& p) {
     return static_cast<int>(std::count(p.covered.begin(), p.covered.end(), std::uint8_t{0}));
@@ -306,7 +306,7 @@ bool Solver::ToMoveWins(const Position& p, Side toMove) {
 
 std::vector<bool> Solver::MovesThatWin(const Position& p, Side mover) {
     Validate(p);
-    const bool horizontal = mover == Side::Horizontal;
+    const bool horizontal = mover == Side::Computer;
     std::vector<int> moves;
     for (int r = 0; r < p.rows; ++r) {
         for (int c = 0; c < p.cols; ++c) {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "../side.h"
+
 namespace solver {
 
 inline constexpr int kMaxSide = 200;  // the largest number of rows or columns
@@ -25,7 +27,7 @@ struct Position {
     std::vector<std::uint8_t> covered;  // rows * cols, row-major, nonzero = covered
 };
 
-enum class Side { Horizontal, Vertical };  // the computer is Horizontal, the human Vertical
+using Side = tileblock::Side;  // the computer places horizontal pairs, the human vertical ones
 
 class Solver {
 public:

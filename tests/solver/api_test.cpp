@@ -34,10 +34,10 @@ TEST(SolverArguments, BadShapesAreRefused) {
         Position{3, 3, std::vector<std::uint8_t>(10, 0)},  // one cell too many
     };
     for (const Position& p : bad) {
-        EXPECT_THROW(s.ToMoveWins(p, Side::Horizontal), std::invalid_argument);
-        EXPECT_THROW(s.MovesThatWin(p, Side::Vertical), std::invalid_argument);
+        EXPECT_THROW(s.ToMoveWins(p, Side::Computer), std::invalid_argument);
+        EXPECT_THROW(s.MovesThatWin(p, Side::Human), std::invalid_argument);
     }
-    EXPECT_NO_THROW(s.ToMoveWins(Empty(200, 1), Side::Vertical));
+    EXPECT_NO_THROW(s.ToMoveWins(Empty(200, 1), Side::Human));
 }
 
 // Covered cells may hold any nonzero value.
@@ -45,9 +45,9 @@ TEST(SolverArguments, AnyNonzeroMarksACoveredCell) {
     solver::Solver s(1 << 16);
     Position p{2, 2, {1, 2, 0, 0}};  // the top row is taken
     Position q{2, 2, {255, 7, 0, 0}};
-    EXPECT_EQ(s.ToMoveWins(p, Side::Vertical), s.ToMoveWins(q, Side::Vertical));
-    EXPECT_TRUE(s.ToMoveWins(q, Side::Horizontal));
-    EXPECT_FALSE(s.ToMoveWins(q, Side::Vertical));
+    EXPECT_EQ(s.ToMoveWins(p, Side::Human), s.ToMoveWins(q, Side::Human));
+    EXPECT_TRUE(s.ToMoveWins(q, Side::Computer));
+    EXPECT_FALSE(s.ToMoveWins(q, Side::Human));
 }
 
 // One entry per legal move of the mover, in row-major order of its top or left
@@ -58,13 +58,13 @@ TEST(MovesThatWin, OneEntryPerLegalMoveInRowMajorOrder) {
     // Two rows of three: the horizontal player's every move wins; the vertical
     // player wins only in the middle column, which leaves no horizontal move.
     const Position twoByThree = Empty(2, 3);
-    EXPECT_EQ(s.MovesThatWin(twoByThree, Side::Horizontal), (std::vector<bool>{true, true, true, true}));
-    EXPECT_EQ(s.MovesThatWin(twoByThree, Side::Vertical), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(ref.MovesThatWin(twoByThree, Side::Vertical), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(s.MovesThatWin(twoByThree, Side::Computer), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(s.MovesThatWin(twoByThree, Side::Human), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(ref.MovesThatWin(twoByThree, Side::Human), (std::vector<bool>{false, true, false}));
 
     const Position row = Empty(1, 6);
-    EXPECT_TRUE(s.MovesThatWin(row, Side::Vertical).empty());
-    EXPECT_EQ(s.MovesThatWin(row, Side::Horizontal).size(), 5u);
+    EXPECT_TRUE(s.MovesThatWin(row, Side::Human).empty());
+    EXPECT_EQ(s.MovesThatWin(row, Side::Computer).size(), 5u);
 }
 
 TEST(SolverTable, StaysWithinTheBoundGiven) {
@@ -76,13 +76,13 @@ TEST(SolverTable, StaysWithinTheBoundGiven) {
 TEST(SolverTable, ClearForgetsButKeepsAnswers) {
     solver::Solver s(1 << 20);
     const Position p = Empty(4, 5);
-    const bool before = s.ToMoveWins(p, Side::Horizontal);
+    const bool before = s.ToMoveWins(p, Side::Computer);
     const std::uint64_t afterFirst = s.Nodes();
     EXPECT_GT(afterFirst, 0u);
-    s.ToMoveWins(p, Side::Horizontal);
+    s.ToMoveWins(p, Side::Computer);
     const std::uint64_t repeat = s.Nodes() - afterFirst;
     s.Clear();
-    EXPECT_EQ(s.ToMoveWins(p, Side::Horizontal), before);
+    EXPECT_EQ(s.ToMoveWins(p, Side::Computer), before);
     const std::uint64_t afresh = s.Nodes() - afterFirst - repeat;
     EXPECT_LT(repeat, afresh);  // the table answered the repeat at once
 }
@@ -103,16 +103,16 @@ TEST(SolverThreads, SameAnswersWithOneOrTwoThreads) {
 #endif
     for (int k = 0; k < count; ++k) {
         const Position p = solver_test::RandomGamePosition(7, 7, 34, rng);
-        for (const Side side : {Side::Horizontal, Side::Vertical}) {
+        for (const Side side : {Side::Computer, Side::Human}) {
             EXPECT_EQ(one.ToMoveWins(p, side), two.ToMoveWins(p, side));
             EXPECT_EQ(one.MovesThatWin(p, side), two.MovesThatWin(p, side));
         }
     }
-    EXPECT_EQ(two.MovesThatWin(Empty(6, 6), Side::Horizontal), one.MovesThatWin(Empty(6, 6), Side::Horizontal));
+    EXPECT_EQ(two.MovesThatWin(Empty(6, 6), Side::Computer), one.MovesThatWin(Empty(6, 6), Side::Computer));
 #ifndef TILEBLOCK_SANITIZED
     // Large enough for one thread to find, now and then, that the other has solved
     // a position on its path meanwhile, and to unwind to it.
-    EXPECT_EQ(two.MovesThatWin(Empty(6, 7), Side::Vertical), one.MovesThatWin(Empty(6, 7), Side::Vertical));
+    EXPECT_EQ(two.MovesThatWin(Empty(6, 7), Side::Human), one.MovesThatWin(Empty(6, 7), Side::Human));
 #endif
 }
 
@@ -125,9 +125,9 @@ TEST(SolverStop, EndsLongCallsAndKeepsTheTableRight) {
         std::function<void(solver::Solver&)> run;
     };
     const LongCall calls[] = {
-        {"empty 8x8, one outcome", [](solver::Solver& s) { s.ToMoveWins(Empty(8, 8), Side::Horizontal); }},
-        {"empty 8x8, every move", [](solver::Solver& s) { s.MovesThatWin(Empty(8, 8), Side::Vertical); }},
-        {"empty 20x20, wide board", [](solver::Solver& s) { s.ToMoveWins(Empty(20, 20), Side::Vertical); }},
+        {"empty 8x8, one outcome", [](solver::Solver& s) { s.ToMoveWins(Empty(8, 8), Side::Computer); }},
+        {"empty 8x8, every move", [](solver::Solver& s) { s.MovesThatWin(Empty(8, 8), Side::Human); }},
+        {"empty 20x20, wide board", [](solver::Solver& s) { s.ToMoveWins(Empty(20, 20), Side::Human); }},
     };
     solver::Solver s(std::size_t{32} << 20);
     s.SetThreads(2);
@@ -153,23 +153,23 @@ TEST(SolverStop, EndsLongCallsAndKeepsTheTableRight) {
     }
 
     stop = false;
-    EXPECT_FALSE(s.ToMoveWins(Empty(5, 5), Side::Horizontal));
-    EXPECT_FALSE(s.ToMoveWins(Empty(5, 5), Side::Vertical));
-    EXPECT_TRUE(s.ToMoveWins(Empty(4, 4), Side::Vertical));
+    EXPECT_FALSE(s.ToMoveWins(Empty(5, 5), Side::Computer));
+    EXPECT_FALSE(s.ToMoveWins(Empty(5, 5), Side::Human));
+    EXPECT_TRUE(s.ToMoveWins(Empty(4, 4), Side::Human));
     solver::Solver fresh(std::size_t{32} << 20);
-    EXPECT_EQ(s.MovesThatWin(Empty(6, 6), Side::Horizontal), fresh.MovesThatWin(Empty(6, 6), Side::Horizontal));
+    EXPECT_EQ(s.MovesThatWin(Empty(6, 6), Side::Computer), fresh.MovesThatWin(Empty(6, 6), Side::Computer));
     std::mt19937 rng(5);
     solver_test::Reference ref;
     for (int k = 0; k < 10; ++k) {
         const Position p = solver_test::RandomGamePosition(8, 8, 20, rng);
-        for (const Side side : {Side::Horizontal, Side::Vertical}) {
+        for (const Side side : {Side::Computer, Side::Human}) {
             ASSERT_EQ(s.ToMoveWins(p, side), ref.ToMoveWins(p, side));
             ASSERT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
         }
     }
     // Without a flag nothing stops.
     s.StopWhen(nullptr);
-    EXPECT_FALSE(s.ToMoveWins(Empty(5, 5), Side::Horizontal));
+    EXPECT_FALSE(s.ToMoveWins(Empty(5, 5), Side::Computer));
 }
 
 }  // namespace

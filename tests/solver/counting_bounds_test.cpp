@@ -108,7 +108,7 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
     solver_test::Reference ref;
     ref.onSolved = [&](const Position& full, Side side, bool wins) {
         const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
-        const int s = side == Side::Horizontal ? 0 : 1;
+        const int s = side == Side::Computer ? 0 : 1;
         const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), reserve);
         const auto& ox = g.view[s];
         const auto& oy = g.view[1 - s];
@@ -140,7 +140,7 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
         const int most = std::min(2, c.cols / 3);
         const int reserve = static_cast<int>(rng() % (2 * most + 1)) - most;
         const Position full = WithFreeMoves(p, reserve);
-        for (const Side side : {Side::Horizontal, Side::Vertical}) ref.ToMoveWins(full, side);
+        for (const Side side : {Side::Computer, Side::Human}) ref.ToMoveWins(full, side);
     }
     // The counts must decide a fair share, or this checks little; the packing
     // must add some of its own.
@@ -198,7 +198,7 @@ TEST_P(ClaimShapes, DecideWithTheReference) {
     const int verdict = solver::detail::CountingVerdict(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0);
     EXPECT_EQ(verdict, c.verdict) << Describe(p);
     solver_test::Reference ref;
-    EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Horizontal : Side::Vertical), c.verdict > 0) << Describe(p);
+    EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Computer : Side::Human), c.verdict > 0) << Describe(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Claims, ClaimShapes,
@@ -225,7 +225,7 @@ TEST_P(PackingShapes, DecideWithTheReference) {
     const solver::detail::CountingBounds<std::uint64_t> bounds(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0);
     EXPECT_EQ(bounds.PackingVerdictOf(0, 0), c.verdict) << Describe(p);
     solver_test::Reference ref;
-    EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Horizontal : Side::Vertical), c.verdict > 0) << Describe(p);
+    EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Computer : Side::Human), c.verdict > 0) << Describe(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packings, PackingShapes,
@@ -332,7 +332,7 @@ TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
     int leaningLeftOut = 0;
     ref.onSolved = [&](const Position& full, Side side, bool) {
         const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
-        const int s = side == Side::Horizontal ? 0 : 1;
+        const int s = side == Side::Computer ? 0 : 1;
         const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), reserve);
         const auto& ox = g.view[s];
         const std::uint64_t x = st.board[s];
@@ -399,7 +399,7 @@ TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
         const int most = std::min(2, c.cols / 3);
         const int reserve = static_cast<int>(rng() % (2 * most + 1)) - most;
         const Position full = WithFreeMoves(p, reserve);
-        for (const Side side : {Side::Horizontal, Side::Vertical}) ref.ToMoveWins(full, side);
+        for (const Side side : {Side::Computer, Side::Human}) ref.ToMoveWins(full, side);
     }
     EXPECT_GT(leftOut, c.count * kScale);
     EXPECT_GT(freeLeftOut, c.count * kScale / 4);
@@ -423,7 +423,7 @@ TEST_P(LeaningMoves, LeftOutForTheMoveLeanedOn) {
     const LeaningCase c = GetParam();
     const Position p = FromRows(c.rows);
     const Geometry<std::uint64_t> g(p.rows, p.cols);
-    const int s = c.side == Side::Horizontal ? 0 : 1;
+    const int s = c.side == Side::Computer ? 0 : 1;
     const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0);
     const auto& ox = g.view[s];
     const std::uint64_t x = st.board[s];
@@ -452,23 +452,23 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, LeaningMoves,
     ::testing::Values(
         // A closed 2 x 2 square: the two moves lean on each other, the lower one goes.
-        LeaningCase{"squareBoth", {"..##", "..##", "####"}, Side::Horizontal, {4}},
+        LeaningCase{"squareBoth", {"..##", "..##", "####"}, Side::Computer, {4}},
         // Open below: only the upper move leans, on the lower one.
-        LeaningCase{"squareOpenBelow", {"..##", "..##", ".###"}, Side::Horizontal, {0}},
+        LeaningCase{"squareOpenBelow", {"..##", "..##", ".###"}, Side::Computer, {0}},
         // Shifted by a cell: the upper move's only open neighbour is under its right
         // cell, the lower move's only one above its left cell.
-        LeaningCase{"shiftedRight", {"#..#", "##..", "####"}, Side::Horizontal, {6}},
+        LeaningCase{"shiftedRight", {"#..#", "##..", "####"}, Side::Computer, {6}},
         // The lower move at the start of a run of four stands in for no free move (the
         // cell after it is open below): the one above does not lean on it, but it
         // leans on that one, a whole run.
-        LeaningCase{"notAStandIn", {"..###", "....#", "##.##"}, Side::Horizontal, {5}},
+        LeaningCase{"notAStandIn", {"..###", "....#", "##.##"}, Side::Computer, {5}},
         // Three whole rows: the outer moves lean on the middle one, which leans on neither.
-        LeaningCase{"threeRows", {"..", "..", ".."}, Side::Horizontal, {0, 4}},
+        LeaningCase{"threeRows", {"..", "..", ".."}, Side::Computer, {0, 4}},
         // No move stands in for a free move: nothing is left out.
-        LeaningCase{"open", {"....", "....", "...."}, Side::Horizontal, {}},
+        LeaningCase{"open", {"....", "....", "...."}, Side::Computer, {}},
         // Shapes above turned a quarter, for the vertical player.
-        LeaningCase{"squareBothTurned", {"..#", "..#", "###", "###"}, Side::Vertical, {1}},
-        LeaningCase{"shiftedRightTurned", {"###", ".##", "..#", "#.#"}, Side::Vertical, {7}}),
+        LeaningCase{"squareBothTurned", {"..#", "..#", "###", "###"}, Side::Human, {1}},
+        LeaningCase{"shiftedRightTurned", {"###", ".##", "..#", "#.#"}, Side::Human, {7}}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Boards, DominatedMoves,

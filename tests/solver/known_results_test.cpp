@@ -28,8 +28,8 @@ class EmptySquareBoard : public ::testing::TestWithParam<EmptyBoardCase> {};
 TEST_P(EmptySquareBoard, OutcomeForEitherSideToMove) {
     const EmptyBoardCase c = GetParam();
     solver::Solver s(std::size_t{16} << 20);
-    EXPECT_EQ(s.ToMoveWins(Empty(c.rows, c.cols), Side::Horizontal), c.moverWins);
-    EXPECT_EQ(s.ToMoveWins(Empty(c.rows, c.cols), Side::Vertical), c.moverWins);
+    EXPECT_EQ(s.ToMoveWins(Empty(c.rows, c.cols), Side::Computer), c.moverWins);
+    EXPECT_EQ(s.ToMoveWins(Empty(c.rows, c.cols), Side::Human), c.moverWins);
 }
 
 // On a square board the vertical player's game is the horizontal player's with the
@@ -39,9 +39,9 @@ TEST(SquareBoard, SecondSideToMoveIsAnsweredFromTheTable) {
     solver::Solver s(std::size_t{16} << 20);
     for (const int n : {6, 7}) {
         SCOPED_TRACE(n);
-        EXPECT_TRUE(s.ToMoveWins(Empty(n, n), Side::Horizontal));
+        EXPECT_TRUE(s.ToMoveWins(Empty(n, n), Side::Computer));
         const std::uint64_t before = s.Nodes();
-        EXPECT_TRUE(s.ToMoveWins(Empty(n, n), Side::Vertical));
+        EXPECT_TRUE(s.ToMoveWins(Empty(n, n), Side::Human));
         EXPECT_LE(s.Nodes() - before, 1u);
     }
 }
@@ -59,10 +59,10 @@ TEST(OneLineBoard, OnlyThePlayerAlongTheLineWins) {
     solver::Solver s(std::size_t{1} << 20);
     for (const int n : {1, 2, 3, 7, 63, 64, 65, 127, 128, 129, 200}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(s.ToMoveWins(Empty(1, n), Side::Horizontal), n >= 2);
-        EXPECT_FALSE(s.ToMoveWins(Empty(1, n), Side::Vertical));
-        EXPECT_EQ(s.ToMoveWins(Empty(n, 1), Side::Vertical), n >= 2);
-        EXPECT_FALSE(s.ToMoveWins(Empty(n, 1), Side::Horizontal));
+        EXPECT_EQ(s.ToMoveWins(Empty(1, n), Side::Computer), n >= 2);
+        EXPECT_FALSE(s.ToMoveWins(Empty(1, n), Side::Human));
+        EXPECT_EQ(s.ToMoveWins(Empty(n, 1), Side::Human), n >= 2);
+        EXPECT_FALSE(s.ToMoveWins(Empty(n, 1), Side::Computer));
     }
 }
 
@@ -74,7 +74,7 @@ TEST(SmallEmptyBoards, MatchTheReference) {
         for (int cols = 1; rows * cols <= 16; ++cols) {
             SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
             const Position p = Empty(rows, cols);
-            for (const Side side : {Side::Horizontal, Side::Vertical}) {
+            for (const Side side : {Side::Computer, Side::Human}) {
                 EXPECT_EQ(s.ToMoveWins(p, side), ref.ToMoveWins(p, side));
                 EXPECT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
             }
@@ -85,7 +85,7 @@ TEST(SmallEmptyBoards, MatchTheReference) {
 // A lost position loses after every move: on the empty 5 x 5 no move of either side wins.
 TEST(EmptyFiveByFive, NoMoveWinsForEitherSide) {
     solver::Solver s(std::size_t{16} << 20);
-    for (const Side side : {Side::Horizontal, Side::Vertical}) {
+    for (const Side side : {Side::Computer, Side::Human}) {
         const std::vector<bool> wins = s.MovesThatWin(Empty(5, 5), side);
         EXPECT_EQ(wins.size(), 20u);
         EXPECT_EQ(std::count(wins.begin(), wins.end(), true), 0);

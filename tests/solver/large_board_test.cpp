@@ -48,7 +48,7 @@ bool Wide(const Position& p, Side side, int smallCells) {
         return SolveLayout(layout, s);
     };
     solver::detail::WideSearch search(p.rows, p.cols, p.covered, nullptr, small, smallCells);
-    return search.Solve(side == Side::Horizontal ? 0 : 1);
+    return search.Solve(side == Side::Computer ? 0 : 1);
 }
 
 // The walk on its own (no hand-over), and handing positions of at most 8 or 14
@@ -60,7 +60,7 @@ TEST(WideSearch, MatchesTheReference) {
     for (int k = 0; k < 20 * kScale; ++k) {
         const auto& shape = shapes[k % 6];
         const Position p = solver_test::RandomGamePosition(shape[0], shape[1], 16, rng);
-        for (const Side side : {Side::Horizontal, Side::Vertical}) {
+        for (const Side side : {Side::Computer, Side::Human}) {
             const bool expected = ref.ToMoveWins(p, side);
             for (const int smallCells : {0, 8, 14}) {
                 ASSERT_EQ(Wide(p, side, smallCells), expected) << "case " << k << " hand-over " << smallCells;
@@ -75,8 +75,8 @@ TEST(WideSearch, MatchesTheReference) {
 TEST(WideSearch, LongLineWithoutHandOver) {
     Position p = Covered(3, 200);
     for (int c = 0; c < 200; ++c) Open(p, 1, c);
-    EXPECT_TRUE(Wide(p, Side::Horizontal, 0));
-    EXPECT_FALSE(Wide(p, Side::Vertical, 0));
+    EXPECT_TRUE(Wide(p, Side::Computer, 0));
+    EXPECT_FALSE(Wide(p, Side::Human, 0));
 }
 
 TEST(StripOneSidedLines, CountsLinesThatOnlyOneSideCanEnter) {
@@ -163,25 +163,25 @@ TEST(PackRegions, RefusesWhatDoesNotFit) {
 TEST(LargestBoard, FewHolesAreSolvedExactly) {
     solver::Solver s(std::size_t{1} << 20);
     Position full = Covered(200, 200);
-    EXPECT_FALSE(s.ToMoveWins(full, Side::Horizontal));
-    EXPECT_FALSE(s.ToMoveWins(full, Side::Vertical));
-    EXPECT_TRUE(s.MovesThatWin(full, Side::Horizontal).empty());
+    EXPECT_FALSE(s.ToMoveWins(full, Side::Computer));
+    EXPECT_FALSE(s.ToMoveWins(full, Side::Human));
+    EXPECT_TRUE(s.MovesThatWin(full, Side::Computer).empty());
 
     Position one = full;  // a single horizontal gap: only the horizontal player can move
     Open(one, 120, 7);
     Open(one, 120, 8);
-    EXPECT_TRUE(s.ToMoveWins(one, Side::Horizontal));
-    EXPECT_FALSE(s.ToMoveWins(one, Side::Vertical));
-    EXPECT_EQ(s.MovesThatWin(one, Side::Horizontal), std::vector<bool>{true});
+    EXPECT_TRUE(s.ToMoveWins(one, Side::Computer));
+    EXPECT_FALSE(s.ToMoveWins(one, Side::Human));
+    EXPECT_EQ(s.MovesThatWin(one, Side::Computer), std::vector<bool>{true});
 
     Position square = full;  // a 2 x 2 square in a corner: whoever moves first wins
     Open(square, 198, 198);
     Open(square, 198, 199);
     Open(square, 199, 198);
     Open(square, 199, 199);
-    EXPECT_TRUE(s.ToMoveWins(square, Side::Horizontal));
-    EXPECT_TRUE(s.ToMoveWins(square, Side::Vertical));
-    EXPECT_EQ(s.MovesThatWin(square, Side::Vertical), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(s.ToMoveWins(square, Side::Computer));
+    EXPECT_TRUE(s.ToMoveWins(square, Side::Human));
+    EXPECT_EQ(s.MovesThatWin(square, Side::Human), (std::vector<bool>{true, true}));
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ TEST_P(RandomPositions, MatchTheReference) {
         const Position p = c.shape == Shape::Game ? solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng)
                                                   : solver_test::RandomPatchPosition(c.rows, c.cols, c.maxEmpty, rng);
         SCOPED_TRACE(Describe(p));
-        for (const Side side : {Side::Horizontal, Side::Vertical}) {
-            SCOPED_TRACE(side == Side::Horizontal ? "horizontal" : "vertical");
+        for (const Side side : {Side::Computer, Side::Human}) {
+            SCOPED_TRACE(side == Side::Computer ? "horizontal" : "vertical");
             ASSERT_EQ(s.ToMoveWins(p, side), ref.ToMoveWins(p, side));
             ASSERT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
         }
@@ -98,8 +98,8 @@ TEST(DiagonalMirrorPositions, MatchTheReference) {
         }
         if (solver_test::EmptyCells(p) > 22) continue;
         SCOPED_TRACE(Describe(p));
-        for (const Side side : {Side::Vertical, Side::Horizontal}) {
-            SCOPED_TRACE(side == Side::Horizontal ? "horizontal" : "vertical");
+        for (const Side side : {Side::Human, Side::Computer}) {
+            SCOPED_TRACE(side == Side::Computer ? "horizontal" : "vertical");
             ASSERT_EQ(s.ToMoveWins(p, side), ref.ToMoveWins(p, side));
             ASSERT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
         }
@@ -116,7 +116,7 @@ TEST(TinyTable, StillMatchesTheReference) {
     for (int k = 0; k < 10 * kScale; ++k) {
         const Position p = solver_test::RandomGamePosition(6, 6, 18, rng);
         SCOPED_TRACE(Describe(p));
-        for (const Side side : {Side::Horizontal, Side::Vertical}) {
+        for (const Side side : {Side::Computer, Side::Human}) {
             ASSERT_EQ(s.MovesThatWin(p, side), ref.MovesThatWin(p, side));
         }
     }

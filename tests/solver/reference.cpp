@@ -12,7 +12,7 @@ std::vector<int> LegalMoves(const Position& p, Side side) {
     for (int r = 0; r < p.rows; ++r) {
         for (int c = 0; c < p.cols; ++c) {
             const int i = r * p.cols + c;
-            if (side == Side::Horizontal) {
+            if (side == Side::Computer) {
                 if (c + 1 < p.cols && p.covered[i] == 0 && p.covered[i + 1] == 0) moves.push_back(i);
             } else {
                 if (r + 1 < p.rows && p.covered[i] == 0 && p.covered[i + p.cols] == 0) moves.push_back(i);
@@ -24,7 +24,7 @@ std::vector<int> LegalMoves(const Position& p, Side side) {
 
 void Play(Position& p, Side side, int cell) {
     p.covered[cell] = 1;
-    p.covered[side == Side::Horizontal ? cell + 1 : cell + p.cols] = 1;
+    p.covered[side == Side::Computer ? cell + 1 : cell + p.cols] = 1;
 }
 
 int EmptyCells(const Position& p) {
@@ -53,7 +53,7 @@ bool Reference::Wins(Position& p, bool horizontal) {
     key += static_cast<char>(horizontal ? 'h' : 'v');
     key += std::to_string(p.rows);
     if (const auto found = known_.find(key); found != known_.end()) return found->second;
-    const Side side = horizontal ? Side::Horizontal : Side::Vertical;
+    const Side side = horizontal ? Side::Computer : Side::Human;
     const int other = horizontal ? 1 : p.cols;
     bool wins = false;
     for (const int cell : LegalMoves(p, side)) {
@@ -74,7 +74,7 @@ bool Reference::Wins(Position& p, bool horizontal) {
 
 bool Reference::ToMoveWins(const Position& p, Side toMove) {
     Position copy = p;
-    return Wins(copy, toMove == Side::Horizontal);
+    return Wins(copy, toMove == Side::Computer);
 }
 
 std::vector<bool> Reference::MovesThatWin(const Position& p, Side mover) {
@@ -82,24 +82,24 @@ std::vector<bool> Reference::MovesThatWin(const Position& p, Side mover) {
     for (const int cell : LegalMoves(p, mover)) {
         Position next = p;
         Play(next, mover, cell);
-        result.push_back(!Wins(next, mover != Side::Horizontal));
+        result.push_back(!Wins(next, mover != Side::Computer));
     }
     return result;
 }
 
 Position RandomGamePosition(int rows, int cols, int maxEmpty, std::mt19937& rng) {
     Position p{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 0)};
-    Side side = rng() % 2 == 0 ? Side::Horizontal : Side::Vertical;
+    Side side = rng() % 2 == 0 ? Side::Computer : Side::Human;
     while (EmptyCells(p) > maxEmpty) {
         std::vector<int> moves = LegalMoves(p, side);
         if (moves.empty()) {
             // Let the other side go on so that the cells left still form real shapes.
-            side = side == Side::Horizontal ? Side::Vertical : Side::Horizontal;
+            side = side == Side::Computer ? Side::Human : Side::Computer;
             moves = LegalMoves(p, side);
             if (moves.empty()) break;
         }
         Play(p, side, moves[rng() % moves.size()]);
-        side = side == Side::Horizontal ? Side::Vertical : Side::Horizontal;
+        side = side == Side::Computer ? Side::Human : Side::Computer;
     }
     // Fill single cells at random until few enough are left (a stuck side can leave many).
     while (EmptyCells(p) > maxEmpty) {
