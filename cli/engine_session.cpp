@@ -43,29 +43,4 @@ void PlaceMoves(BAN& board, const std::vector<MoveToken>& moves) {
     }
 }
 
-void SkipRandomDraws(std::uint64_t draws) {
-    // The generator is linear congruential modulo 2^64: one step maps a state s
-    // to a*s + c. Read a and c off the engine itself, then compose the step with
-    // itself by repeated squaring.
-    const std::uint64_t saved = RandomState();
-    SetRandomState(0);
-    Random31();
-    const std::uint64_t increment = RandomState();
-    SetRandomState(1);
-    Random31();
-    const std::uint64_t multiplier = RandomState() - increment;
-
-    std::uint64_t totalMul = 1, totalAdd = 0;            // the composed map so far
-    std::uint64_t stepMul = multiplier, stepAdd = increment;  // the map of 2^bit steps
-    for (std::uint64_t left = draws; left != 0; left >>= 1) {
-        if (left & 1) {
-            totalMul *= stepMul;
-            totalAdd = totalAdd * stepMul + stepAdd;
-        }
-        stepAdd = (stepMul + 1) * stepAdd;
-        stepMul *= stepMul;
-    }
-    SetRandomState(totalMul * saved + totalAdd);
-}
-
 }  // namespace tileblock::cli

@@ -32,8 +32,4 @@ private:
 // first token the board refuses; the tokens before it stay placed.
 void PlaceMoves(BAN& board, const std::vector<MoveToken>& moves);
 
-// Advances the generator exactly as `draws` calls of Random31 would, in time
-// logarithmic in `draws`.
-void SkipRandomDraws(std::uint64_t draws);
-
 }  // namespace tileblock::cli

@@ -18,3 +18,7 @@ void SeedRandom(std::uint32_t seed);
 // Raw access for tools and tests that replay a position.
 std::uint64_t RandomState();
 void SetRandomState(std::uint64_t state);
+
+// Advances the generator exactly as `draws` calls of Random31 would, in time
+// logarithmic in `draws`: lets a tool replay a game from its number of draws.
+void SkipRandomDraws(std::uint64_t draws);

@@ -6,6 +6,7 @@
 #include "engine_session.h"
 #include "interrupt.h"
 #include "look_ahead.h"
+#include "random.h"
 #include "turn.h"
 
 namespace tileblock::cli {

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine_session.h"
 #include "random.h"
 
-namespace tileblock::cli {
 namespace {
 
 TEST(SkipRandomDraws, MatchesDrawingOneByOne) {
@@ -36,4 +34,3 @@ TEST(SkipRandomDraws, OneLessThanTheFullPeriodThenOneDrawComesBack) {
 }
 
 }  // namespace
-}  // namespace tileblock::cli
