@@ -258,7 +258,7 @@ TEST_P(CostlyCells, EachCellFilledTakesOneDomino) {
     int filled = 0;
     for (int k = 0; k < 400 * kScale && !HasFailure(); ++k) {
         std::vector<std::uint8_t> empty(static_cast<std::size_t>(c.rows) * c.cols);
-        const unsigned density = 3 + rng() % 6;  // in tenths
+        const auto density = static_cast<unsigned>(3 + rng() % 6);  // in tenths
         for (auto& e : empty) e = rng() % 10 < density ? 1 : 0;
         State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, empty, 0);
         const std::uint64_t costly = solver::detail::CostlyCells(st.board[c.side], ox, c.fromEnd);
