@@ -8,13 +8,13 @@ namespace solver::detail {
 
 namespace {
 
-// The worth of the best claim whose follow-up (see Claims) lies on a cell of
-// `follow`: a tall pocket 5, a pocket 4, a half pocket (closed below or above, the
-// left cells of the pairs played) 2 to 4 by what its pair takes from the other
-// side's count (`costly`, see CostlyCells); 0 when there is none.
+// The worth of the best claim whose follow-up lies on a cell of `follow` (see
+// docs/solver.md, "The claims race"): a tall pocket 5, a pocket 4, a half pocket
+// (closed below or above, the left cells of the pairs played) 2 to 4 by what its
+// pair takes from the other side's count (`costly`, see CostlyCells); 0 when
+// there is none.
 template <class B>
-int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, B costly, B follow,
-                         const Orient<B>& o) {
+int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, B costly, B follow, const Orient<B>& o) {
     if ((base.tallSides & follow) != 0) return 5;
     if ((base.pocketSides & follow) != 0) return 4;
     const B halves = closedBelow | closedAbove;
@@ -48,7 +48,7 @@ int GainTakingFirst(const unsigned (&prefix)[5], int worth) {
 // or with none (the lone and three-cell safe runs then count as spare cells only).
 template <bool kWithOptions, class B>
 Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enoughFirst,
-                         int enoughSecond) {
+                  int enoughSecond) {
     if constexpr (!kWithOptions) options1 = options3 = B{0};
     const int c = o.cols;
     const int p = base.p;
@@ -145,9 +145,10 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
                 gainFirst += static_cast<int>((pk + 1) / 2);
                 gainSecond += static_cast<int>(pk / 2);
             }
-            // A claim with a follow-up taken first (see Claims) gains at most one, and
-            // only when the number of claims is even; the follow-up's cell u is a
-            // costly one kept, with the cells above and below it, off every claim.
+            // A claim with a follow-up taken first gains at most one, and only when the
+            // number of claims is even (see docs/solver.md, "The claims race"); the
+            // follow-up's cell u is a costly one kept, with the cells above and below
+            // it, off every claim.
             if (options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0 &&
                 (base.tallSides | base.pocketSides | halves) != 0) {
                 const B claimed = chosen | shifts;
