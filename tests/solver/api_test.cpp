@@ -67,17 +67,6 @@ TEST(MovesThatWin, OneEntryPerLegalMoveInRowMajorOrder) {
     EXPECT_EQ(s.MovesThatWin(row, Side::Computer).size(), 5u);
 }
 
-// The top or left cells of the mover's legal moves, in row-major order.
-std::vector<int> LegalMoves(const Position& p, Side mover) {
-    const int step = mover == Side::Computer ? 1 : p.cols;
-    std::vector<int> moves;
-    for (int cell = 0; cell < p.rows * p.cols; ++cell) {
-        const bool fits = mover == Side::Computer ? cell % p.cols + 1 < p.cols : cell / p.cols + 1 < p.rows;
-        if (fits && p.covered[cell] == 0 && p.covered[cell + step] == 0) moves.push_back(cell);
-    }
-    return moves;
-}
-
 // Given moves are valued one at a time, as the moves of the whole list would be,
 // with progress told after each; a stop ends the call before its next move.
 TEST(MovesThatWin, GivenMovesOneAtATimeWithProgress) {
@@ -87,7 +76,7 @@ TEST(MovesThatWin, GivenMovesOneAtATimeWithProgress) {
     for (int k = 0; k < 6; ++k) {
         const Position p = solver_test::RandomGamePosition(6, 6, 24, rng);
         for (const Side side : {Side::Computer, Side::Human}) {
-            const std::vector<int> legal = LegalMoves(p, side);
+            const std::vector<int> legal = solver_test::LegalMoves(p, side);
             const std::vector<bool> all = s.MovesThatWin(p, side);
             // Every other legal move, from the last back, to show that order and gaps are kept.
             std::vector<int> some;
@@ -110,7 +99,7 @@ TEST(MovesThatWin, GivenMovesOneAtATimeWithProgress) {
 
     // Stopped after the second move: two valued, the rest left out.
     const Position board = Empty(5, 5);
-    const std::vector<int> moves = LegalMoves(board, Side::Human);
+    const std::vector<int> moves = solver_test::LegalMoves(board, Side::Human);
     std::atomic<bool> stop{false};
     s.StopWhen(&stop);
     const auto stopped = s.MovesThatWin(board, Side::Human, moves, [&](int valued, int) { stop = valued == 2; });
