@@ -67,23 +67,17 @@ bool ToMoveWins(int player, const std::atomic<bool>* stop) {
 
 std::vector<int> SolveCandidates(const std::vector<int>& candidates, int player, const ThinkProgress& progress,
                                  const std::atomic<bool>* stop) {
-    const int second = player == PLAYER_COMPUTER ? 1 : ColCount;
-    const solver::Side opponent = Opponent(SideOfPlayer(player));
-    solver::Position p = CurrentPosition();
-    std::vector<int> values(candidates.size(), 0);
-
+    if (candidates.empty()) return {};  // also on a board with no cell, which the solver refuses
     SharedSolver& shared = Shared();
     std::lock_guard lock(shared.mutex);
     const StopScope scope(shared.solver, stop);
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (stop != nullptr && stop->load()) break;
-        const int cell = candidates[i];
-        p.covered[cell] = p.covered[cell + second] = 1;
-        const bool moverWins = !shared.solver.ToMoveWins(p, opponent);
-        p.covered[cell] = p.covered[cell + second] = 0;
-        const bool computerWins = (player == PLAYER_COMPUTER) == moverWins;
+    const std::vector<bool> moverWins =
+        shared.solver.MovesThatWin(CurrentPosition(), SideOfPlayer(player), candidates, progress);
+    // A stopped call values fewer candidates: the rest stay 0.
+    std::vector<int> values(candidates.size(), 0);
+    for (std::size_t i = 0; i < moverWins.size(); ++i) {
+        const bool computerWins = (player == PLAYER_COMPUTER) == moverWins[i];
         values[i] = computerWins ? kWinValue : -kWinValue;
-        if (progress) progress(static_cast<int>(i) + 1, static_cast<int>(candidates.size()));
     }
     return values;
 }

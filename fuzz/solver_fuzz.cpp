@@ -1,5 +1,6 @@
 // The solver against the plain negamax of the solver tests on small positions
-// of any board size: who wins with either side to move, and which moves win.
+// of any board size: who wins with either side to move, and which moves win,
+// valued all in one call and one at a time.
 //
 // The board is covered but for a few small patches that the input places, so
 // that the plain search stays quick while the shapes (runs, pockets, regions
@@ -65,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     solver_test::Reference plain;
     for (const Side side : {Side::Computer, Side::Human}) {
         if (fast.ToMoveWins(p, side) != plain.ToMoveWins(p, side)) Fail("the verdicts differ", p, side);
-        if (fast.MovesThatWin(p, side) != plain.MovesThatWin(p, side)) Fail("the winning moves differ", p, side);
+        const std::vector<bool> winning = plain.MovesThatWin(p, side);
+        if (fast.MovesThatWin(p, side) != winning) Fail("the winning moves differ", p, side);
+        if (fast.MovesThatWin(p, side, solver_test::LegalMoves(p, side)) != winning) {
+            Fail("the winning moves valued one at a time differ", p, side);
+        }
     }
     return 0;
 }

@@ -1,8 +1,8 @@
-// Solving empty boards, as `solve` and a turn at a level that searches to the end
-// of the game would: a fresh solver (and so an empty table) for every run.
+// Solving empty boards, as `solve` would, and valuing every move of one: a fresh
+// solver (and so an empty table) for every run.
 //
 //   solver_bench --benchmark_filter=ToMoveWins
-//   solver_bench --benchmark_filter=MovesThatWin/6
+//   solver_bench --benchmark_filter=MovesThatWin/size:6
 //   solver_bench --benchmark_filter=RectangleToMoveWins
 //
 // The 9 x 8 and 8 x 9 boards, one line more than the 8 x 8 each way, take seconds
@@ -60,14 +60,22 @@ void RectangleToMoveWins(benchmark::State& state) {
                solver::Side::Computer);
 }
 
-// Values every move of the side to move, as a turn or a hint does.
-void MovesThatWin(benchmark::State& state) {
+// Values every move of the side to move (argument 1: 0 horizontal, 1 vertical):
+// `oneAtATime` as a turn or a hint that searches to the end does, every thread on
+// each move in turn, else in one call whose threads share the moves out.
+void ValueEveryMove(benchmark::State& state, bool oneAtATime) {
     const solver::Position p = Empty(static_cast<int>(state.range(0)));
+    const solver::Side mover = SideOf(state.range(1));
+    std::vector<int> moves;
+    for (int cell = 0; cell < p.rows * p.cols; ++cell) {
+        const bool fits = mover == solver::Side::Computer ? cell % p.cols + 1 < p.cols : cell / p.cols + 1 < p.rows;
+        if (fits) moves.push_back(cell);
+    }
     std::uint64_t nodes = 0;
     int winning = 0;
     for (auto _ : state) {
         solver::Solver s;
-        const std::vector<bool> wins = s.MovesThatWin(p, SideOf(state.range(1)));
+        const std::vector<bool> wins = oneAtATime ? s.MovesThatWin(p, mover, moves) : s.MovesThatWin(p, mover);
         nodes += s.Nodes();
         winning = 0;
         for (const bool w : wins) winning += w ? 1 : 0;
@@ -76,6 +84,9 @@ void MovesThatWin(benchmark::State& state) {
     Report(state, nodes, sizes);
     state.counters["winning_moves"] = winning;
 }
+
+void MovesThatWin(benchmark::State& state) { ValueEveryMove(state, false); }
+void MovesThatWinOneAtATime(benchmark::State& state) { ValueEveryMove(state, true); }
 
 BENCHMARK(ToMoveWins)
     ->ArgNames({"size", "vertical"})
@@ -94,6 +105,13 @@ BENCHMARK(RectangleToMoveWins)
 BENCHMARK(MovesThatWin)
     ->ArgNames({"size", "vertical"})
     ->ArgsProduct({{6, 7, 8}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+BENCHMARK(MovesThatWinOneAtATime)
+    ->ArgNames({"size", "vertical"})
+    ->ArgsProduct({{6, 7}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()

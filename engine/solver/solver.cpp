@@ -11,7 +11,9 @@
 #include <thread>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
+#include "../stop_flag.h"
 #include "board_search.h"
 #include "layout.h"
 #include "transposition_table.h"
@@ -27,6 +29,7 @@ using detail::State;
 using detail::TranspositionTable;
 using detail::U128;
 using detail::WideSearch;
+using tileblock::StopRequested;
 
 namespace {
 
@@ -42,10 +45,26 @@ void Validate(const Position& p) {
     }
 }
 
-int SideIndex(Side s) { return static_cast<int>(s); }
-
 int EmptyCount(const Position& p) {
     return static_cast<int>(std::count(p.covered.begin(), p.covered.end(), std::uint8_t{0}));
+}
+
+// The other cell of `mover`'s move whose top or left cell is `cell`.
+int SecondCell(const Position& p, Side mover, int cell) { return mover == Side::Computer ? cell + 1 : cell + p.cols; }
+
+bool IsLegalMove(const Position& p, Side mover, int cell) {
+    if (cell < 0 || cell >= p.rows * p.cols) return false;
+    const bool fits = mover == Side::Computer ? cell % p.cols + 1 < p.cols : cell / p.cols + 1 < p.rows;
+    return fits && p.covered[cell] == 0 && p.covered[SecondCell(p, mover, cell)] == 0;
+}
+
+// In row-major order of their top or left cells.
+std::vector<int> LegalMoves(const Position& p, Side mover) {
+    std::vector<int> moves;
+    for (int cell = 0; cell < p.rows * p.cols; ++cell) {
+        if (IsLegalMove(p, mover, cell)) moves.push_back(cell);
+    }
+    return moves;
 }
 
 // A square board whose empty cells mirror onto each other across the diagonal from
@@ -62,16 +81,27 @@ bool IsOwnDiagonalMirror(const Position& p) {
     return true;
 }
 
-// A position ready for one of the searches.
+// A board of at most detail::kWordCells cells in the word it fits.
+template <class B>
+struct SmallBoard {
+    std::shared_ptr<const Geometry<B>> geometry;
+    State<B> state;
+};
+
+// A position ready for one of the searches: the fast search's board, or a position
+// too large for it.
 struct Prepared {
-    enum class Kind { Board64, Board128, Wide };
-    Kind kind = Kind::Wide;
     int side = 0;
-    std::shared_ptr<const Geometry<std::uint64_t>> g64;
-    State<std::uint64_t> s64;
-    std::shared_ptr<const Geometry<U128>> g128;
-    State<U128> s128;
-    Position wide;
+    std::variant<SmallBoard<std::uint64_t>, SmallBoard<U128>, Position> board;
+
+    bool Wide() const { return std::holds_alternative<Position>(board); }
+};
+
+// What one search found, on one thread.
+struct Outcome {
+    bool wins = false;
+    bool aborted = false;
+    std::uint64_t nodes = 0;
 };
 
 struct Job {
@@ -90,10 +120,6 @@ struct Solver::Impl {
     std::atomic<std::uint64_t> nodes{0};
     int threads = 0;
     std::atomic<const std::atomic<bool>*> callerStop{nullptr};
-
-    static bool Stopped(const std::atomic<bool>* stop) {
-        return stop != nullptr && stop->load(std::memory_order_relaxed);
-    }
 
     std::mutex geometryMutex;
     std::map<std::pair<int, int>, std::shared_ptr<const Geometry<std::uint64_t>>> geometry64;
@@ -120,18 +146,18 @@ struct Solver::Impl {
         return g;
     }
 
+    template <class B>
+    SmallBoard<B> MakeSmall(const Layout& layout) {
+        auto geometry = GeometryFor<B>(layout.rows, layout.cols);
+        const State<B> state = State<B>::FromEmpty(*geometry, layout.empty, layout.reserve);
+        return {std::move(geometry), state};
+    }
+
     Prepared PrepareSmall(const Layout& layout, int side) {
         Prepared out;
         out.side = side;
-        if (layout.rows * layout.cols <= 64) {
-            out.kind = Prepared::Kind::Board64;
-            out.g64 = GeometryFor<std::uint64_t>(layout.rows, layout.cols);
-            out.s64 = State<std::uint64_t>::FromEmpty(*out.g64, layout.empty, layout.reserve);
-        } else {
-            out.kind = Prepared::Kind::Board128;
-            out.g128 = GeometryFor<U128>(layout.rows, layout.cols);
-            out.s128 = State<U128>::FromEmpty(*out.g128, layout.empty, layout.reserve);
-        }
+        detail::WithWordFor(layout.rows * layout.cols,
+                            [&](auto word) { out.board = MakeSmall<decltype(word)>(layout); });
         return out;
     }
 
@@ -154,59 +180,51 @@ struct Solver::Impl {
             return std::make_shared<const Prepared>(PrepareSmall(layout, side));
         }
         auto out = std::make_shared<Prepared>();
-        out->kind = Prepared::Kind::Wide;
         out->side = side;
-        out->wide = p;
+        out->board = p;
         return out;
+    }
+
+    // `done` ends the search as soon as another thread has solved the same job.
+    template <class B>
+    Outcome SearchSmall(const SmallBoard<B>& board, int side, BusyTable* busy, const std::atomic<bool>* done,
+                        const std::atomic<bool>* stop) {
+        BoardSearch<B> search(*board.geometry, table, busy, done, stop);
+        const bool wins = search.Solve(board.state, side);
+        return {wins, search.Aborted(), search.Nodes()};
+    }
+
+    // The walk for boards too large for one word; the positions it packs small go
+    // to the fast search on this thread alone.
+    Outcome SearchWide(const Position& p, int side, const std::atomic<bool>* done, const std::atomic<bool>* stop) {
+        std::uint64_t small = 0;
+        auto solveSmall = [&](const Layout& layout, int toMove, bool& stopped) {
+            const Outcome outcome = detail::WithWordFor(layout.rows * layout.cols, [&](auto word) {
+                return SearchSmall(MakeSmall<decltype(word)>(layout), toMove, nullptr, done, stop);
+            });
+            stopped = outcome.aborted;
+            small += outcome.nodes;
+            return outcome.wins;
+        };
+        WideSearch search(p.rows, p.cols, p.covered, done, solveSmall, detail::kWordCells, stop);
+        const bool wins = search.Solve(side);
+        return {wins, search.Aborted(), search.Nodes() + small};
     }
 
     // Runs the search for `job` on this thread until it is solved here or elsewhere.
     void Work(Job& job, const Prepared& prep, BusyTable* busy, const std::atomic<bool>* stop) {
-        bool aborted = false;
-        bool wins = false;
-        std::uint64_t searched = 0;
-        switch (prep.kind) {
-            case Prepared::Kind::Board64: {
-                BoardSearch<std::uint64_t> search(*prep.g64, table, busy, &job.done, stop);
-                wins = search.Solve(prep.s64, prep.side);
-                aborted = search.Aborted();
-                searched = search.Nodes();
-                break;
-            }
-            case Prepared::Kind::Board128: {
-                BoardSearch<U128> search(*prep.g128, table, busy, &job.done, stop);
-                wins = search.Solve(prep.s128, prep.side);
-                aborted = search.Aborted();
-                searched = search.Nodes();
-                break;
-            }
-            case Prepared::Kind::Wide: {
-                std::uint64_t small = 0;
-                auto solveSmall = [&](const Layout& layout, int side, bool& stopped) {
-                    const Prepared sub = PrepareSmall(layout, side);
-                    if (sub.kind == Prepared::Kind::Board64) {
-                        BoardSearch<std::uint64_t> search(*sub.g64, table, nullptr, &job.done, stop);
-                        const bool r = search.Solve(sub.s64, side);
-                        stopped = search.Aborted();
-                        small += search.Nodes();
-                        return r;
-                    }
-                    BoardSearch<U128> search(*sub.g128, table, nullptr, &job.done, stop);
-                    const bool r = search.Solve(sub.s128, side);
-                    stopped = search.Aborted();
-                    small += search.Nodes();
-                    return r;
-                };
-                WideSearch search(prep.wide.rows, prep.wide.cols, prep.wide.covered, &job.done, solveSmall, detail::kWordCells, stop);
-                wins = search.Solve(prep.side);
-                aborted = search.Aborted();
-                searched = search.Nodes() + small;
-                break;
-            }
-        }
-        nodes.fetch_add(searched, std::memory_order_relaxed);
-        if (!aborted) {
-            job.result.store(wins, std::memory_order_relaxed);
+        const Outcome outcome = std::visit(
+            [&](const auto& board) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(board)>, Position>) {
+                    return SearchWide(board, prep.side, &job.done, stop);
+                } else {
+                    return SearchSmall(board, prep.side, busy, &job.done, stop);
+                }
+            },
+            prep.board);
+        nodes.fetch_add(outcome.nodes, std::memory_order_relaxed);
+        if (!outcome.aborted) {
+            job.result.store(outcome.wins, std::memory_order_relaxed);
             job.done.store(true, std::memory_order_release);
         }
     }
@@ -238,7 +256,7 @@ struct Solver::Impl {
             try {
                 for (;;) {
                     // A stopped call leaves its jobs undone: every thread just leaves.
-                    if (Stopped(stop)) return;
+                    if (StopRequested(stop)) return;
                     const std::size_t j = next.fetch_add(1);
                     if (j < count) {
                         auto prep = Prepare(make(j), side);
@@ -258,7 +276,7 @@ struct Solver::Impl {
                         if (job.done.load(std::memory_order_acquire)) continue;
                         open = true;
                         std::lock_guard<std::mutex> lock(job.mutex);
-                        if (job.prepared && job.prepared->kind != Prepared::Kind::Wide) {
+                        if (job.prepared && !job.prepared->Wide()) {
                             target = &job;
                             prep = job.prepared;
                             break;
@@ -294,6 +312,34 @@ struct Solver::Impl {
         for (std::size_t j = 0; j < count; ++j) results[j] = jobs[j].result.load(std::memory_order_acquire);
         return results;
     }
+
+    // Does `mover` win after each of `moves` (legal)? All of them in one call to
+    // SolveAll, its threads sharing the moves out, or `oneAtATime`, every thread on
+    // each move in turn and `progress` told after each. A stop ends the loop
+    // between moves.
+    std::vector<bool> ValueMoves(const Position& p, Side mover, const std::vector<int>& moves, bool oneAtATime,
+                                 const Progress& progress) {
+        auto child = [&](std::size_t k) {
+            Position q = p;
+            q.covered[moves[k]] = q.covered[SecondCell(p, mover, moves[k])] = 1;
+            return q;
+        };
+        const int opponent = detail::SideIndex(Opponent(mover));
+        const int empty = EmptyCount(p) - 2;
+        const std::size_t batch = oneAtATime ? 1 : moves.size();
+        std::vector<bool> wins;
+        wins.reserve(moves.size());
+        for (std::size_t from = 0; from < moves.size(); from += batch) {
+            if (StopRequested(callerStop.load(std::memory_order_acquire))) break;
+            const std::size_t count = std::min(batch, moves.size() - from);
+            const std::vector<bool> opponentWins =
+                SolveAll(count, [&](std::size_t k) { return child(from + k); }, opponent, empty);
+            for (const bool opponentWon : opponentWins) wins.push_back(!opponentWon);
+            if (progress) progress(static_cast<int>(wins.size()), static_cast<int>(moves.size()));
+        }
+        return wins;
+    }
+
 };
 
 Solver::Solver(std::size_t tableBytes) : impl_(std::make_unique<Impl>(tableBytes)) {}
@@ -301,33 +347,23 @@ Solver::~Solver() = default;
 
 bool Solver::ToMoveWins(const Position& p, Side toMove) {
     Validate(p);
-    return impl_->SolveAll(1, [&](std::size_t) { return p; }, SideIndex(toMove), EmptyCount(p))[0];
+    return impl_->SolveAll(1, [&](std::size_t) { return p; }, detail::SideIndex(toMove), EmptyCount(p))[0];
 }
 
 std::vector<bool> Solver::MovesThatWin(const Position& p, Side mover) {
     Validate(p);
-    const bool horizontal = mover == Side::Computer;
-    std::vector<int> moves;
-    for (int r = 0; r < p.rows; ++r) {
-        for (int c = 0; c < p.cols; ++c) {
-            const int i = r * p.cols + c;
-            const int j = horizontal ? i + 1 : i + p.cols;
-            const bool fits = horizontal ? c + 1 < p.cols : r + 1 < p.rows;
-            if (fits && p.covered[i] == 0 && p.covered[j] == 0) moves.push_back(i);
+    return impl_->ValueMoves(p, mover, LegalMoves(p, mover), false, {});
+}
+
+std::vector<bool> Solver::MovesThatWin(const Position& p, Side mover, const std::vector<int>& moves,
+                                       const Progress& progress) {
+    Validate(p);
+    for (const int move : moves) {
+        if (!IsLegalMove(p, mover, move)) {
+            throw std::invalid_argument("solver: move " + std::to_string(move) + " is not legal");
         }
     }
-    if (moves.empty()) return {};
-    auto child = [&](std::size_t k) {
-        Position q = p;
-        const int i = moves[k];
-        q.covered[i] = 1;
-        q.covered[horizontal ? i + 1 : i + p.cols] = 1;
-        return q;
-    };
-    std::vector<bool> opponentWins = impl_->SolveAll(moves.size(), child, 1 - SideIndex(mover), EmptyCount(p) - 2);
-    std::vector<bool> wins(moves.size());
-    for (std::size_t k = 0; k < moves.size(); ++k) wins[k] = !opponentWins[k];
-    return wins;
+    return impl_->ValueMoves(p, mover, moves, true, progress);
 }
 
 std::uint64_t Solver::Nodes() const { return impl_->nodes.load(std::memory_order_relaxed); }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,17 @@ public:
     // For every legal move of `mover`, in row-major order of its top or left cell:
     // does `mover` win after playing it (the opponent, then to move, loses)?
     std::vector<bool> MovesThatWin(const Position& p, Side mover);
+
+    // Told after each move of a call is valued: how many are, of how many.
+    using Progress = std::function<void(int valued, int total)>;
+
+    // The same for the given moves of `mover` (their top or left cells), valued one
+    // at a time with every thread on each, `progress` (if any) told after each on
+    // the calling thread. A stop (see StopWhen) ends the call before its next move:
+    // the answer then means nothing and leaves out the moves not started.
+    // Throws std::invalid_argument as ToMoveWins does, and for a move that is not legal.
+    std::vector<bool> MovesThatWin(const Position& p, Side mover, const std::vector<int>& moves,
+                                   const Progress& progress = {});
 
     // Positions searched since construction.
     std::uint64_t Nodes() const;

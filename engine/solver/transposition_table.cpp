@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "bitboard.h"
+#include "bit_word.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>

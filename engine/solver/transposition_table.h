@@ -2,7 +2,7 @@
 //
 // A key is exact: the whole board (up to 128 cells, as two words) plus a word
 // naming the board's size, the side to move and the integer part of the position
-// (the free moves kept aside, see board_search.h). So a hit is never a false one.
+// (the free moves kept aside, see docs/solver.md, "Free moves"). So a hit is never a false one.
 //
 // A bucket is one cache line. Boards of up to 85 cells are packed four to a
 // bucket (the board's own cells, a code for its shape and the rest in 111 bits):

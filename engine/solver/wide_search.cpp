@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "../stop_flag.h"
+
 namespace solver::detail {
 WideSearch::WideSearch(int rows, int cols, const std::vector<std::uint8_t>& covered,
                        const std::atomic<bool>* stop, SmallSolver small, int smallCells,
@@ -38,13 +40,12 @@ void WideSearch::Play(int p, int side, std::uint8_t value) {
 
 int WideSearch::Settle(int side) {
     ++nodes_;
-    if ((stop_ != nullptr && stop_->load(std::memory_order_relaxed)) ||
-        (callerStop_ != nullptr && callerStop_->load(std::memory_order_relaxed))) {
+    if (tileblock::StopRequested(stop_) || tileblock::StopRequested(callerStop_)) {
         aborted_ = true;
         return 0;
     }
     const auto* e = empty_.data();
-    // The same counting cut-offs as the fast search (see board_search.h).
+    // The same counting cut-offs as the fast search (see counting_bounds.h).
     int pairs[2] = {0, 0};
     int safe[2] = {0, 0};
     for (int r = 1; r <= rows_; ++r) {

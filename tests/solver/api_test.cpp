@@ -67,6 +67,72 @@ TEST(MovesThatWin, OneEntryPerLegalMoveInRowMajorOrder) {
     EXPECT_EQ(s.MovesThatWin(row, Side::Computer).size(), 5u);
 }
 
+// Given moves are valued one at a time, as the moves of the whole list would be,
+// with progress told after each; a stop ends the call before its next move.
+TEST(MovesThatWin, GivenMovesOneAtATimeWithProgress) {
+    std::mt19937 rng(17);
+    solver::Solver s(1 << 20);
+    s.SetThreads(2);
+    for (int k = 0; k < 6; ++k) {
+        const Position p = solver_test::RandomGamePosition(6, 6, 24, rng);
+        for (const Side side : {Side::Computer, Side::Human}) {
+            const std::vector<int> legal = solver_test::LegalMoves(p, side);
+            const std::vector<bool> all = s.MovesThatWin(p, side);
+            // Every other legal move, from the last back, to show that order and gaps are kept.
+            std::vector<int> some;
+            std::vector<bool> expected;
+            for (std::size_t m = legal.size(); m-- > 0;) {
+                if (m % 2 == 0) continue;
+                some.push_back(legal[m]);
+                expected.push_back(all[m]);
+            }
+            std::vector<std::pair<int, int>> told;
+            auto tell = [&](int valued, int total) { told.emplace_back(valued, total); };
+            const std::vector<bool> wins = s.MovesThatWin(p, side, some, tell);
+            EXPECT_EQ(wins, expected);
+            ASSERT_EQ(told.size(), some.size());
+            for (std::size_t i = 0; i < told.size(); ++i) {
+                EXPECT_EQ(told[i], std::make_pair(static_cast<int>(i) + 1, static_cast<int>(some.size())));
+            }
+        }
+    }
+
+    // Stopped after the second move: two valued, the rest left out.
+    const Position board = Empty(5, 5);
+    const std::vector<int> moves = solver_test::LegalMoves(board, Side::Human);
+    std::atomic<bool> stop{false};
+    s.StopWhen(&stop);
+    const auto stopped = s.MovesThatWin(board, Side::Human, moves, [&](int valued, int) { stop = valued == 2; });
+    EXPECT_EQ(stopped.size(), 2u);
+    EXPECT_TRUE(s.MovesThatWin(board, Side::Human, moves).empty());
+    s.StopWhen(nullptr);
+    EXPECT_EQ(s.MovesThatWin(board, Side::Human, moves), s.MovesThatWin(board, Side::Human));
+}
+
+TEST(MovesThatWin, GivenMovesMustBeLegal) {
+    solver::Solver s(1 << 16);
+    Position p = Empty(3, 4);
+    p.covered[5] = 1;
+    struct Bad {
+        const char* name;
+        Side mover;
+        int move;
+    };
+    const Bad bad[] = {
+        {"before the board", Side::Computer, -1},
+        {"past the board", Side::Human, 12},
+        {"off the right edge", Side::Computer, 3},
+        {"off the bottom edge", Side::Human, 9},
+        {"on a covered cell", Side::Computer, 5},
+        {"onto a covered cell", Side::Human, 1},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        EXPECT_THROW(s.MovesThatWin(p, b.mover, {0, b.move}), std::invalid_argument);
+    }
+    EXPECT_EQ(s.MovesThatWin(p, Side::Human, {}), std::vector<bool>{});
+}
+
 TEST(SolverTable, StaysWithinTheBoundGiven) {
     EXPECT_EQ(solver::Solver(std::size_t{256} << 20).TableBytes(), std::size_t{256} << 20);
     EXPECT_EQ(solver::Solver(1000).TableBytes(), 512u);  // 15 buckets of 64 bytes fit: 8 are used

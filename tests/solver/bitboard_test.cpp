@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <random>
 
-#include "bitboard.h"
+#include "board_view.h"
 #include "reference.h"
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include "case_name.h"
 #include "board_search.h"
+#include "counting_bounds.h"
+#include "dominance.h"
 #include "reference.h"
 #include "solver.h"
 

@@ -26,20 +26,14 @@ void Open(Position& p, int row, int col) { p.covered[row * p.cols + col] = 0; }
 
 // Solves a packed layout with the fast search, as the solver does.
 bool SolveLayout(const Layout& layout, int side) {
-    using solver::detail::BoardSearch;
-    using solver::detail::Geometry;
-    using solver::detail::State;
-    using solver::detail::U128;
     solver::detail::TranspositionTable table(1 << 16);
     table.Prepare();
-    if (layout.rows * layout.cols <= 64) {
-        const Geometry<std::uint64_t> g(layout.rows, layout.cols);
-        BoardSearch<std::uint64_t> search(g, table, nullptr, nullptr);
-        return search.Solve(State<std::uint64_t>::FromEmpty(g, layout.empty, layout.reserve), side);
-    }
-    const Geometry<U128> g(layout.rows, layout.cols);
-    BoardSearch<U128> search(g, table, nullptr, nullptr);
-    return search.Solve(State<U128>::FromEmpty(g, layout.empty, layout.reserve), side);
+    return solver::detail::WithWordFor(layout.rows * layout.cols, [&](auto word) {
+        using B = decltype(word);
+        const solver::detail::Geometry<B> g(layout.rows, layout.cols);
+        solver::detail::BoardSearch<B> search(g, table, nullptr, nullptr);
+        return search.Solve(solver::detail::State<B>::FromEmpty(g, layout.empty, layout.reserve), side);
+    });
 }
 
 bool Wide(const Position& p, Side side, int smallCells) {

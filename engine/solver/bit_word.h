@@ -1,0 +1,60 @@
+// One machine word (64 or 128 bits) as a set of board cells, and the choice of
+// the word that a board fits in.
+//
+// A board of at most 128 cells is kept in one word, bit r * cols + c standing for
+// row r, column c. These primitives run at every position searched: they stay inline.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+namespace solver::detail {
+
+__extension__ typedef unsigned __int128 U128;
+
+template <class B>
+inline constexpr int kBits = static_cast<int>(sizeof(B) * 8);
+
+// The most cells a board held in one word may have: the larger word's width.
+inline constexpr int kWordCells = kBits<U128>;
+
+// Runs `work(B{})` with B the narrowest word that holds `cells` cells (at most
+// kWordCells): the one place where a board picks its word.
+template <class Work>
+decltype(auto) WithWordFor(int cells, Work&& work) {
+    if (cells <= kBits<std::uint64_t>) return std::forward<Work>(work)(std::uint64_t{0});
+    return std::forward<Work>(work)(U128{0});
+}
+
+inline int Popcount(std::uint64_t x) { return std::popcount(x); }
+inline int Popcount(U128 x) {
+    return std::popcount(static_cast<std::uint64_t>(x)) + std::popcount(static_cast<std::uint64_t>(x >> 64));
+}
+
+inline int LowestBit(std::uint64_t x) { return std::countr_zero(x); }
+inline int LowestBit(U128 x) {
+    const auto low = static_cast<std::uint64_t>(x);
+    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
+}
+
+// Shifts that give 0 for a count of the full width instead of undefined behaviour
+// (a 1 x 64 board shifts by 64 to reach the next row).
+template <class B>
+inline B Shl(B x, int n) {
+    return n < kBits<B> ? static_cast<B>(x << n) : B{0};
+}
+template <class B>
+inline B Shr(B x, int n) {
+    return n < kBits<B> ? static_cast<B>(x >> n) : B{0};
+}
+template <class B>
+inline B Bit(int i) {
+    return static_cast<B>(B{1} << i);
+}
+template <class B>
+inline bool Has(B x, int i) {
+    return ((x >> i) & 1) != 0;
+}
+
+}  // namespace solver::detail

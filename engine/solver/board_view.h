@@ -1,0 +1,180 @@
+// One view of a board held in one word, and the runs along its lines.
+//
+// The search keeps every board twice: once as it is, where the horizontal player's
+// dominoes lie along the rows, and once transposed, where the vertical player's
+// do. Each player can then be treated as "the one who plays along rows" of its
+// own view. Everything here runs at every position searched: it stays inline.
+#pragma once
+
+#include "bit_word.h"
+
+namespace solver::detail {
+
+// One view of the board: `rows` lines of `cols` cells; the player of this view
+// places its dominoes on two neighbouring cells of one line.
+template <class B>
+struct Orient {
+    int rows = 0;
+    int cols = 0;
+    B all{};
+    B notFirst{};  // every cell except column 0
+    B notLast{};   // every cell except the last column
+    B evenCol{};
+    B oddCol{};
+    B evenRows{};
+    B oddRows{};
+
+    static Orient Make(int rows, int cols) {
+        Orient o;
+        o.rows = rows;
+        o.cols = cols;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const B bit = Bit<B>(r * cols + c);
+                o.all |= bit;
+                if (c != 0) o.notFirst |= bit;
+                if (c != cols - 1) o.notLast |= bit;
+                if (c % 2 == 0) o.evenCol |= bit;
+                else o.oddCol |= bit;
+                if (r % 2 == 0) o.evenRows |= bit;
+                else o.oddRows |= bit;
+            }
+        }
+        return o;
+    }
+};
+
+// Left cells of the dominoes that fit in `e` along the lines of `o`.
+template <class B>
+inline B Anchors(B e, const Orient<B>& o) {
+    return e & Shr(e, 1) & o.notLast;
+}
+
+// The first and the last cell of every maximal run of `x` along the lines of `o`.
+template <class B>
+inline B RunStarts(B x, const Orient<B>& o) {
+    return x & ~(Shl(x, 1) & o.notFirst);
+}
+template <class B>
+inline B RunEnds(B x, const Orient<B>& o) {
+    return x & ~(Shr(x, 1) & o.notLast);
+}
+
+// How many dominoes the largest count along the lines (see Pairs) loses when the
+// `width` (1 or 2) cells from bit `i` on, all in one run, are filled; `left` and
+// `ends` are those of RunLeftCells and RunEnds. Worked out in docs/solver.md,
+// "Dominoes a filled cell costs".
+template <class B>
+inline int PairsLost(B left, B ends, int i, int width) {
+    const bool dEven = (LowestBit(static_cast<B>(ends >> i)) & 1) == 0;
+    const bool kEven = Has(left, i);
+    if (width == 1) return kEven && dEven ? 0 : 1;
+    return !kEven && dEven ? 2 : 1;
+}
+
+// Cells of `e` whose neighbours across the lines (above and below in this view)
+// are both filled: the other player, who plays across the lines, can never cover them.
+template <class B>
+inline B SafeCells(B e, const Orient<B>& o) {
+    return e & ~Shl(e, o.cols) & ~Shr(e, o.cols);
+}
+
+// The cells of `x` from each bit of `seeds` (cells of `x`) up to the end of its
+// run along the lines of `o`. Adding a seed to the run clears the run from there
+// on; even and odd rows are added apart so that a carry leaving the end of a row
+// lands on a cell that is not in the summand.
+template <class B>
+inline B CarryFill(B x, B seeds, const Orient<B>& o) {
+    const B xe = x & o.evenRows;
+    const B xo = x & o.oddRows;
+    return ((static_cast<B>(xe + (seeds & o.evenRows)) ^ xe) & xe) |
+           ((static_cast<B>(xo + (seeds & o.oddRows)) ^ xo) & xo);
+}
+
+// The cells of the runs of `x` (along the lines of `o`) that start on an even
+// column, `starts` being the first cells of all runs.
+template <class B>
+inline B EvenStartRuns(B x, B starts, const Orient<B>& o) {
+    return CarryFill(x, starts & o.evenCol, o);
+}
+
+// The largest number of disjoint dominoes along the lines of `o` inside `x`: the
+// sum over maximal runs of floor(length / 2), counted without a loop from the
+// cells on even and odd columns (see docs/solver.md, "Counting runs without a loop").
+template <class B>
+inline int Pairs(B x, const Orient<B>& o) {
+    if (x == 0) return 0;
+    const B starts = x & ~(Shl(x, 1) & o.notFirst);
+    const B evenRuns = EvenStartRuns(x, starts, o);
+    const int balanceAll = Popcount(x & o.evenCol) - Popcount(x & o.oddCol);
+    const int balanceEven = Popcount(evenRuns & o.evenCol) - Popcount(evenRuns & o.oddCol);
+    const int oddRuns = 2 * balanceEven - balanceAll;
+    return (Popcount(x) - oddRuns) / 2;
+}
+
+// The cells of the maximal runs of `e` (along the lines of `o`) that lie wholly
+// inside `inside`.
+template <class B>
+inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
+    if ((e & inside) == 0) return 0;
+    B reached = e & ~inside;
+    if (reached == 0) return e;
+    // A run lies wholly inside when the part of it inside, filled from its first
+    // cell, reaches its last cell. Usually none does.
+    const B good = e & inside;
+    const B fromStart = CarryFill(good, good & ~(Shl(e, 1) & o.notFirst), o);
+    if ((fromStart & ~(Shr(e, 1) & o.notLast)) == 0) return 0;
+    // Spread the cells outside `inside` along their runs, both ways (occluded fill).
+    B pass = e & o.notFirst;
+    for (int s = 1; s < o.cols; s <<= 1) {
+        reached |= pass & Shl(reached, s);
+        pass &= Shl(pass, s);
+    }
+    pass = e & o.notLast;
+    for (int s = 1; s < o.cols; s <<= 1) {
+        reached |= pass & Shr(reached, s);
+        pass &= Shr(pass, s);
+    }
+    return e & ~reached;
+}
+
+// Cells of `x` at an even distance from the start of their run.
+template <class B>
+inline B RunLeftCells(B x, const Orient<B>& o) {
+    const B evenRuns = EvenStartRuns(x, RunStarts(x, o), o);
+    return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
+}
+
+// The cells covered when every maximal run of `x` along the lines of `o` is filled
+// with dominoes from its left end (all of them but the last cell of each odd run,
+// which lies at an even distance from the start), and the left cells of those dominoes.
+template <class B>
+struct Paired {
+    B cells{};
+    B left{};
+};
+template <class B>
+inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
+    if (x == 0) return {};
+    const B leftCells = RunLeftCells(x, o);
+    const B cells = x & ~(RunEnds(x, o) & leftCells);
+    return {cells, leftCells & cells};
+}
+
+// PairedWithLeft with each run filled from its right end instead: a run of odd
+// length leaves its first cell out rather than its last.
+template <class B>
+inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
+    if (x == 0) return {};
+    const B evenIndex = RunLeftCells(x, o);
+    // The runs of odd length, spread from their last cells back to their first ones.
+    B odd = RunEnds(x, o) & evenIndex;
+    B pass = x & o.notLast;
+    for (int s = 1; s < o.cols; s <<= 1) {
+        odd |= pass & Shr(odd, s);
+        pass &= Shr(pass, s);
+    }
+    return {x & ~(RunStarts(x, o) & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
+}
+
+}  // namespace solver::detail

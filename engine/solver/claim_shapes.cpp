@@ -1,0 +1,112 @@
+#include "claim_shapes.h"
+
+#include "claims_race.h"
+
+namespace solver::detail {
+
+// Costly cells: see docs/solver.md, "Costly cells".
+template <class B>
+B CostlyCells(B x, const Orient<B>& o, bool fromEnd) {
+    const int c = o.cols;
+    const B hasBefore = fromEnd ? Shr(x, c) : Shl(x, c);  // the cell before, in reading order, is empty
+    B odd = 0;
+    for (B at = x & ~hasBefore; at != 0;) {
+        at = x & (fromEnd ? Shr(at, c) : Shl(at, c));
+        odd |= at;
+        at = x & (fromEnd ? Shr(at, c) : Shl(at, c));
+    }
+    // The cell after it (in reading order) is at an odd distance and ends the run.
+    const B nextOdd = fromEnd ? Shl(odd, c) : Shr(odd, c);
+    const B twoOn = fromEnd ? Shl(x, 2 * c) : Shr(x, 2 * c);
+    return odd | (x & ~odd & nextOdd & ~twoOn);
+}
+
+template <class B>
+ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
+    const int c = o.cols;
+    ClaimsBase<B> base;
+    const B dominoes = x & Shr(x, 1) & o.notLast;
+    const B squares = dominoes & Shr(dominoes, c);
+    const B openAbove = Shl(x, c);
+    const B openBelow2 = Shr(x, 2 * c);
+    const B pockets = squares & ~(openAbove | Shr(openAbove, 1) | openBelow2 | Shr(openBelow2, 1));
+    const B openBelow3 = Shr(x, 3 * c);
+    const B talls =
+        squares & Shr(dominoes, 2 * c) & ~(openAbove | Shr(openAbove, 1) | openBelow3 | Shr(openBelow3, 1));
+    // Pockets (and tall pockets) overlap only side by side in the same lines: of a
+    // run of L of them every other one is taken, ceil(L / 2) disjoint ones. Only
+    // their cells leave the race: the other side spoils a pocket from inside, so
+    // the last column of an even run stays contested like any other cell. A tall
+    // pocket's columns hold three cells and a pocket's two, so they never overlap.
+    base.contested = x & ~safe;
+    if (pockets != 0) {
+        const B chosen = RunLeftCells(pockets, o);
+        base.p = Popcount(chosen);
+        const B pocketCells = chosen | Shl(chosen, 1) | Shl(chosen, c) | Shl(chosen, c + 1);
+        base.contested &= ~pocketCells;
+        base.pocketSides = ((Shl(pocketCells, 1) & o.notFirst) | (Shr(pocketCells, 1) & o.notLast)) & ~pocketCells;
+    }
+    if (talls != 0) {
+        const B chosen = RunLeftCells(talls, o);
+        base.tall = Popcount(chosen);
+        const B column = chosen | Shl(chosen, c) | Shl(chosen, 2 * c);
+        base.contested &= ~(column | Shl(column, 1));
+        const B made = chosen | Shl(chosen, 2 * c);  // left cells of the pairs made safe
+        base.tallSides = (Shl(made, 2) & o.notFirst) | (Shr(made, 1) & o.notLast);
+    }
+    const B safeStarts = RunStarts(safe, o);
+    const B safeEnds = RunEnds(safe, o);
+    // The last cell of a run is a spare one exactly when the run's length is odd,
+    // at an even distance from its start.
+    base.leftOver = safeEnds & RunLeftCells(safe, o);
+    base.lone = safeStarts & safeEnds;
+    // First cells of even runs are found for lengths two and four only.
+    const B lastEven = safeEnds & ~base.leftOver;
+    const B firstEven =
+        safeStarts & o.notLast & (Shr(lastEven, 1) | (Shr(lastEven, 3) & Shr(safe, 1) & Shr(safe, 2)));
+    base.beside = (Shl(lastEven, 1) & o.notFirst) | (Shr(firstEven, 1) & o.notLast);
+    base.three = safeStarts & Shr(safe & o.notFirst, 1) & Shr(safe & o.notFirst & Shl(o.notFirst, 1), 2) &
+                 ~Shr(safe & o.notFirst & Shl(o.notFirst, 1) & Shl(o.notFirst, 2), 3);
+    // Cells whose filling takes a domino from the other side's count (see
+    // CostlyCells); claimed cells are never neighbours across the lines (see
+    // ClaimsRace), so over all of them these losses add up. The other side's runs
+    // may be read from either end: the two sets differ only on runs of even
+    // length, where they fall on different cells, so both are tried, each a valid
+    // count on its own.
+    base.costly[0] = CostlyCells(x, o, false);
+    base.costly[1] = CostlyCells(x, o, true);
+    return base;
+}
+
+// Options never share a hit with one another or with a claim: see docs/solver.md, "Options".
+template <class B>
+std::pair<B, B> FindOptions(const ClaimsBase<B>& base, const Orient<B>& o) {
+    const int c = o.cols;
+    const B contested = base.contested;
+    const B openLeft = Shl(contested, 1) & o.notFirst;  // the cell before is contested
+    const B openAfter1 = Shr(contested, 1) & o.notLast;
+    const B openAfter3 = Shr(contested & o.notFirst & Shl(o.notFirst, 1) & Shl(o.notFirst, 2), 3);
+    B options1 = base.lone & openLeft & openAfter1;
+    B options3 = base.three & openLeft & openAfter3;
+    if ((options1 | options3) == 0) return {options1, options3};
+    const B lastEnds = Shl(options1, 1) | Shl(options3, 3);
+    options1 &= ~Shl(lastEnds, 1);
+    options3 &= ~Shl(lastEnds, 1);
+    const B even1 = options1 & o.evenRows;
+    const B even3 = options3 & o.evenRows;
+    const B evenEnds = Shr(even1, 1) | Shl(even1, 1) | Shr(even3, 1) | Shl(even3, 3);
+    const B hit = Shl(evenEnds, c) | Shr(evenEnds, c);
+    options1 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 1)));
+    options3 &= ~(o.oddRows & (Shl(hit, 1) | Shr(hit, 3)));
+    return {options1, options3};
+}
+
+template std::uint64_t CostlyCells(std::uint64_t, const Orient<std::uint64_t>&, bool);
+template U128 CostlyCells(U128, const Orient<U128>&, bool);
+template ClaimsBase<std::uint64_t> MakeClaimsBase(std::uint64_t, std::uint64_t, const Orient<std::uint64_t>&);
+template ClaimsBase<U128> MakeClaimsBase(U128, U128, const Orient<U128>&);
+template std::pair<std::uint64_t, std::uint64_t> FindOptions(const ClaimsBase<std::uint64_t>&,
+                                                             const Orient<std::uint64_t>&);
+template std::pair<U128, U128> FindOptions(const ClaimsBase<U128>&, const Orient<U128>&);
+
+}  // namespace solver::detail

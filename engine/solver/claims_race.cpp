@@ -1,0 +1,194 @@
+#include "claims_race.h"
+
+#include <algorithm>
+
+#include "claim_shapes.h"
+
+namespace solver::detail {
+
+namespace {
+
+// The worth of the best claim whose follow-up lies on a cell of `follow` (see
+// docs/solver.md, "The claims race"): a tall pocket 5, a pocket 4, a half pocket
+// (closed below or above, the left cells of the pairs played) 2 to 4 by what its
+// pair takes from the other side's count (`costly`, see CostlyCells); 0 when
+// there is none.
+template <class B>
+int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, B costly, B follow, const Orient<B>& o) {
+    if ((base.tallSides & follow) != 0) return 5;
+    if ((base.pocketSides & follow) != 0) return 4;
+    const B halves = closedBelow | closedAbove;
+    if (halves == 0) return 0;
+    const int c = o.cols;
+    // The pair made safe lies below the one played for a half pocket closed below,
+    // above it for one closed above.
+    auto sides = [&](B m) {
+        const B made = Shl(m & closedBelow, c) | Shr(m & closedAbove, c);
+        return ((Shr(made, 1) & o.notLast) | (Shl(made, 2) & o.notFirst)) & follow;
+    };
+    const B h4 = halves & costly & Shr(costly, 1);
+    const B h3 = halves & (costly ^ Shr(costly, 1));
+    const B h2 = halves & ~h4 & ~h3;
+    return sides(h4) != 0 ? 4 : sides(h3) != 0 ? 3 : sides(h2) != 0 ? 2 : 0;
+}
+
+// What the first claimer gets taking a claim worth `worth` with a follow-up first:
+// that claim, then the second claimer's share of the others with the follow-up
+// (worth 1) among them. `prefix[k]` counts the claims worth at least 5 - k.
+int GainTakingFirst(const unsigned (&prefix)[5], int worth) {
+    int gain = worth;
+    for (int k = 0; k < 5; ++k) {
+        const unsigned pk = prefix[k] - (k >= 5 - worth ? 1u : 0u) + (k == 4 ? 1u : 0u);
+        gain += static_cast<int>(pk / 2);
+    }
+    return gain;
+}
+
+// The race for claims of CountClaims, with the given options (see FindOptions)
+// or with none (the lone and three-cell safe runs then count as spare cells only).
+template <bool kWithOptions, class B>
+Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enoughFirst,
+                  int enoughSecond) {
+    if constexpr (!kWithOptions) options1 = options3 = B{0};
+    const int c = o.cols;
+    const int p = base.p;
+    const B leftOver = base.leftOver;
+    const B lone = base.lone;
+    const B three = base.three;
+    B contested = base.contested;
+    const B* costlyBoth = base.costly;
+    const B openBelow2 = Shr(x, 2 * c);
+    const int optionCount = Popcount(options1) + Popcount(options3);
+    int options[2];
+    for (int d = 0; d < 2; ++d) {
+        const B costly = costlyBoth[d];
+        options[d] = optionCount + Popcount(options1 & Shl(costly, 1) & Shr(costly, 1)) +
+                     Popcount(options3 & Shl(costly, 1) & Shr(costly, 3));
+    }
+    const B optionEnds = Shr(options1, 1) | Shl(options1, 1) | Shr(options3, 1) | Shl(options3, 3);
+    const B optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
+    contested &= ~optionEnds & ~Shl(optionEnds, c) & ~Shr(optionEnds, c);
+    // Half pockets, closed below (marked by their upper left cell) and then closed
+    // above (marked by their lower left cell), among the contested cells left. The
+    // cells beyond the open pair must be filled or contested; they leave the race
+    // with the square, so that no domino that spoils a half pocket touches another
+    // claim. Those of one kind in the same two lines overlap only side by side and
+    // every other one is taken; two of different kinds cannot overlap, and one that
+    // reaches the other's cells was taken out with it.
+    const B notContested = x & ~contested;
+    B pairs = contested & Shr(contested, 1) & o.notLast;
+    const B closedBelow = RunLeftCells(pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) &
+                                           ~Shl(notContested, c) & ~Shl(notContested, c - 1),
+                                       o);
+    B taken = closedBelow | Shl(closedBelow, 1);
+    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+    pairs = contested & Shr(contested, 1) & o.notLast;
+    const B closedAbove = RunLeftCells(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
+                                           ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
+                                       o);
+    taken = closedAbove | Shl(closedAbove, 1);
+    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+    const B halves = closedBelow | closedAbove;  // left cells of the pairs we play
+    int halves4[2], halves3[2], halves2[2];
+    for (int d = 0; d < 2; ++d) {
+        const B costly = costlyBoth[d];
+        halves4[d] = Popcount(halves & costly & Shr(costly, 1));
+        halves3[d] = Popcount(halves & (costly ^ Shr(costly, 1)));
+        halves2[d] = Popcount(halves) - halves4[d] - halves3[d];
+    }
+    // The spare cell of a safe run of odd length can pair with a contested neighbour:
+    // the other side can spoil that domino only through the neighbour. That is the
+    // last cell for the right neighbour, and for the left one a lone cell not paired
+    // on the right or the first of three whose last cell is not (the safe move then
+    // moves over to the last two).
+    const B spareRight = leftOver & ~optionCells & (Shr(contested, 1) & o.notLast);
+    const B spareLeft = ((lone & ~spareRight) | (three & ~Shr(spareRight, 2))) & ~optionCells &
+                        (Shl(contested, 1) & o.notFirst);
+    // Shifts (their contested cells u), and the contested cells left before the
+    // spare cells join them, where follow-ups may lie.
+    const B shiftCells = (base.beside | (Shr(three & ~spareLeft, 1) & o.notLast)) & contested;
+    const B plain = contested;
+    contested |= spareRight | spareLeft;
+    Claims claims;
+    claims.first = claims.second = optionCount;
+    // Either parity of lines may go first, and runs may be filled from either end;
+    // each choice is a valid set of claims. Runs never cross lines, so the filling
+    // of the lines of one parity is that of all the lines, cut down to them.
+    const Paired<B> allLines[2] = {PairedWithLeft(contested, o), PairedFromEnd(contested, o)};
+    // The race for one choice of contested dominoes (`chosen`, left cells `left`);
+    // true once a count is enough. Shifts keep off the chosen cells and those above
+    // and below them, and those on odd lines off the ones on even lines.
+    auto tally = [&](B chosen, B left) {
+        B shifts = shiftCells & ~chosen & ~Shl(chosen, c) & ~Shr(chosen, c);
+        shifts &= ~(o.oddRows & (Shl(shifts & o.evenRows, c) | Shr(shifts & o.evenRows, c)));
+        for (int d = 0; d < 2; ++d) {
+            const B hits = costlyBoth[d] & chosen;
+            const int nShift = Popcount(shifts & costlyBoth[d]);
+            const int n3 = Popcount(left & hits & Shr(hits, 1));
+            const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
+            const int n1 = Popcount(left) - n3 - n2;
+            // Ranked by worth, P_k claims (k = 1..5) are worth at least 6 - k (tall
+            // pockets 5, pockets 4, half pockets 2 to 4, contested dominoes 1 to 3,
+            // shifts 1). The first claimer takes ranks 0, 2, 4..., so each claim worth
+            // at least w it takes adds one to each of the w counts of claims worth at
+            // least w, w - 1, ..., 1: its total is the sum of ceil(P_k / 2), the second
+            // claimer's of floor(P_k / 2).
+            const int worth5 = base.tall;
+            const int worth4 = worth5 + p + halves4[d];
+            const int worth3 = worth4 + halves3[d] + n3;
+            const int worth2 = worth3 + halves2[d] + n2;
+            const unsigned prefix[5] = {static_cast<unsigned>(worth5), static_cast<unsigned>(worth4),
+                                        static_cast<unsigned>(worth3), static_cast<unsigned>(worth2),
+                                        static_cast<unsigned>(worth2 + n1 + nShift)};
+            int gainFirst = 0, gainSecond = 0;
+            for (const unsigned pk : prefix) {
+                gainFirst += static_cast<int>((pk + 1) / 2);
+                gainSecond += static_cast<int>(pk / 2);
+            }
+            // A claim with a follow-up taken first gains at most one, and only when the
+            // number of claims is even (see docs/solver.md, "The claims race"); the
+            // follow-up's cell u is a costly one kept, with the cells above and below
+            // it, off every claim.
+            if (options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0 &&
+                (base.tallSides | base.pocketSides | halves) != 0) {
+                const B claimed = chosen | shifts;
+                const B follow = plain & costlyBoth[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
+                const int worth = FollowUpWorth(base, closedBelow, closedAbove, costlyBoth[d], follow, o);
+                if (worth != 0) gainFirst = std::max(gainFirst, GainTakingFirst(prefix, worth));
+            }
+            claims.first = std::max(claims.first, options[d] + gainFirst);
+            claims.second = std::max(claims.second, options[d] + gainSecond);
+            if (claims.first >= enoughFirst || claims.second >= enoughSecond) return true;
+        }
+        return false;
+    };
+    for (int first = 0; first < 4; ++first) {
+        const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
+        const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
+        const B rest = contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
+        const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
+        const B chosen = one.cells | two.cells;
+        if (tally(chosen, one.left | two.left)) return claims;
+    }
+    return claims;
+}
+
+}  // namespace
+
+// Options go second: see docs/solver.md, "Options go second".
+template <class B>
+Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst, int enoughSecond) {
+    const ClaimsBase<B> base = MakeClaimsBase(x, safe, o);
+    const Claims without = ClaimsRace<false>(x, base, o, B{0}, B{0}, enoughFirst, enoughSecond);
+    if (without.first >= enoughFirst || without.second >= enoughSecond) return without;
+    const auto [options1, options3] = FindOptions(base, o);
+    // With no option found the race with options is the one just run.
+    if ((options1 | options3) == 0) return without;
+    const Claims with = ClaimsRace<true>(x, base, o, options1, options3, enoughFirst, enoughSecond);
+    return {std::max(without.first, with.first), std::max(without.second, with.second)};
+}
+
+template Claims CountClaims(std::uint64_t, std::uint64_t, const Orient<std::uint64_t>&, int, int);
+template Claims CountClaims(U128, U128, const Orient<U128>&, int, int);
+
+}  // namespace solver::detail

@@ -1,0 +1,34 @@
+// The race for claims: moves that the player of a view can count on beyond its
+// safe ones, against the other player, who plays across the lines and spends a
+// move to spoil a claim. Why each kind of claim is worth what it counts, and why
+// taking them in turn gives these totals: docs/solver.md, "The claims race".
+#pragma once
+
+#include "board_view.h"
+
+namespace solver::detail {
+
+// Kinds of claims: pockets (worth 4), tall pockets (5), half pockets (2 to 4),
+// contested dominoes (1 to 3) and shifts (1), with options (1 or 2, whoever
+// starts) on top, and one more at most for a claim with a follow-up taken first.
+struct Claims {
+    int first = 0;   // worth when we claim first
+    int second = 0;  // worth when the other side spoils first
+};
+
+// Cells of `x` whose filling by itself takes a domino from the largest count of
+// the player who plays across the lines of `o`, in a way that adds up over cells
+// no two of which are neighbours across the lines; `fromEnd` reads every run from
+// its last cell instead. See docs/solver.md, "Costly cells".
+template <class B>
+B CostlyCells(B x, const Orient<B>& o, bool fromEnd);
+
+// What the player of `o`, whose cells the other side can never reach are `safe`,
+// wins in the race for claims on the empty cells `x`. Every way of counting tried
+// gives a valid total, so the count stops as soon as one reaches `enoughFirst`
+// (for `first`) or `enoughSecond` (for `second`), the other then perhaps short of
+// its best. See docs/solver.md, "Options go second".
+template <class B>
+Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst = 1 << 20, int enoughSecond = 1 << 20);
+
+}  // namespace solver::detail

@@ -1,0 +1,55 @@
+// What the counts alone tell about the side to move: the sure moves against the
+// most the opponent can make, the race for claims, and the packing of areas.
+// Why each verdict holds: docs/solver.md, "Sure moves" (and the sections named there).
+#pragma once
+
+#include "board_view.h"
+#include "claims_race.h"
+#include "packing_bound.h"
+
+namespace solver::detail {
+
+// The side to move plays along the lines of `ox` on the empty cells `x` (the same
+// cells seen by the opponent are `y`, along the lines of `oy`); `safeX` and
+// `safeY` are the cells the other side can never reach, and `myFree`, `opFree`
+// the free moves. The search asks the questions one by one, cheapest first.
+template <class B>
+class CountingBounds {
+public:
+    CountingBounds(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orient<B>& oy, int myFree, int opFree)
+        : x_(x), y_(y), safeX_(safeX), safeY_(safeY), ox_(ox), oy_(oy) {
+        myMax_ = Pairs(x, ox) + myFree;
+        opMax_ = Pairs(y, oy) + opFree;
+        mySafe_ = Pairs(safeX, ox) + myFree;
+        opSafe_ = Pairs(safeY, oy) + opFree;
+    }
+    // From the sure moves alone: +1 we win, -1 we lose, 0 unknown.
+    int SureVerdict() const { return mySafe_ > opMax_ ? 1 : opSafe_ >= myMax_ ? -1 : 0; }
+    // The packings of both views (see PackingVerdict): +1 we win, -1 we lose, 0 unknown.
+    int PackingVerdictOf(int myFree, int opFree) const {
+        return PackingVerdict(x_, y_, ox_, oy_, mySafe_ - myFree, opSafe_ - opFree, myMax_ - myFree, opMax_ - opFree,
+                              myFree, opFree);
+    }
+    // With the race for claims: we win claiming first; we lose with the opponent claiming second.
+    bool ClaimsWin() const { return mySafe_ + CountClaims(x_, safeX_, ox_, opMax_ - mySafe_ + 1).first > opMax_; }
+    bool ClaimsLose() const {
+        return opSafe_ + CountClaims(y_, safeY_, oy_, 1 << 20, myMax_ - opSafe_).second >= myMax_;
+    }
+
+private:
+    B x_, y_, safeX_, safeY_;
+    const Orient<B>& ox_;
+    const Orient<B>& oy_;
+    int myMax_ = 0, opMax_ = 0, mySafe_ = 0, opSafe_ = 0;
+};
+
+template <class B>
+int CountingVerdict(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orient<B>& oy, int myFree, int opFree) {
+    const CountingBounds<B> bounds(x, y, safeX, safeY, ox, oy, myFree, opFree);
+    if (const int sure = bounds.SureVerdict(); sure != 0) return sure;
+    if (bounds.ClaimsWin()) return 1;
+    if (bounds.ClaimsLose()) return -1;
+    return 0;
+}
+
+}  // namespace solver::detail

@@ -1,0 +1,102 @@
+#include "move_order.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace solver::detail {
+
+// Scores every move of side S (left cells `anchors`; `myStarts`, `myEnds` the
+// first and last cells of its runs; `mySafe`, `opSafe` each side's cells the
+// other can never reach, in its own view) into `moves`, in the order of the
+// cells; returns how many.
+// A move scores what it changes in (our largest count - the opponent's) plus
+// (our safe moves - the opponent's): it takes dominoes from either side's count,
+// makes cells above or below it ours alone, may cost us safe moves it covers,
+// and gives the opponent a lone cell at either end, which may be safe for it.
+// Equal scores go by the move's place on the board (Geometry::PlaceRank).
+// Moves on cells the opponent can never reach at all come last.
+template <class B, Side S>
+int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, B mySafe, B opSafe,
+               Move* moves) {
+    constexpr int s = SideIndex(S);
+    const Orient<B>& ox = g.view[s];
+    const Orient<B>& oy = g.view[SideIndex(Opponent(S))];
+    const int c = ox.cols;
+    const B above = Shl(x, c);
+    const B below = Shr(x, c);
+    // Bit a: a or a + 1 has an empty neighbour across the lines.
+    const B across = above | below;
+    const B contested = across | Shr(across, 1);
+    // Bit a: the cell above (below) a is empty and becomes ours alone once a is filled.
+    const B upSafe = Shl(x & ~above, c);
+    const B downSafe = Shr(x & ~below, c);
+    // Bit a: the cell before a (after a + 1) is the first (last) of the run and
+    // becomes the opponent's alone once the move is played.
+    const B opBefore = Shl(myStarts, 1) & ox.notFirst;
+    const B opAfter = Shr(myEnds, 2) & Shr(ox.notLast, 1);
+    const B myLeft = RunLeftCells(x, ox);
+    const B opLeft = RunLeftCells(y, oy);
+    const B opEnds = RunEnds(y, oy);
+    const int mySafePairs = Pairs(mySafe, ox);
+    const int opSafePairs = Pairs(opSafe, oy);
+    const int* other = g.across[s].data();
+    const int* place = g.place[s].data();
+    int n = 0;
+    for (B m = anchors; m != 0; m &= m - 1) {
+        const int a = LowestBit(m);
+        if (!Has(contested, a)) {
+            moves[n++] = Move{kLastScore + place[a], a};
+            continue;
+        }
+        const int myLoss = PairsLost(myLeft, myEnds, a, 2);
+        const int opLoss = PairsLost(opLeft, opEnds, other[a], 1) + PairsLost(opLeft, opEnds, other[a + 1], 1);
+        int score = opLoss - myLoss;
+        const B cells = Bit<B>(a) | Bit<B>(a + 1);
+        const B made = Shr(upSafe & cells, c) | Shl(downSafe & cells, c);
+        if ((made | (mySafe & cells)) != 0) score += Pairs((mySafe & ~cells) | made, ox) - mySafePairs;
+        if (Has(opBefore | opAfter, a)) {
+            B opMade = opSafe;
+            if (Has(opBefore, a)) opMade |= Bit<B>(other[a - 1]);
+            if (Has(opAfter, a)) opMade |= Bit<B>(other[a + 2]);
+            score -= Pairs(opMade, oy) - opSafePairs;
+        }
+        moves[n++] = Move{score * kScoreUnit + place[a], a};
+    }
+    return n;
+}
+
+// Moves the `k` highest scores to the front, highest first, the first of equal
+// ones first; the others keep their order. Just what a full sort would put
+// there, which is all a node that wins with one of them needs.
+void BringBestToFront(Move* moves, int n, int k) {
+    for (int j = 0; j < std::min(k, n); ++j) {
+        int best = j;
+        for (int i = j + 1; i < n; ++i) {
+            if (moves[i].score > moves[best].score) best = i;
+        }
+        const Move m = moves[best];
+        for (int i = best; i > j; --i) moves[i] = moves[i - 1];
+        moves[j] = m;
+    }
+}
+
+// Highest score first; equal scores keep their order.
+void SortByScore(Move* moves, int n) {
+    for (int i = 1; i < n; ++i) {
+        const Move m = moves[i];
+        int j = i;
+        while (j > 0 && moves[j - 1].score < m.score) {
+            moves[j] = moves[j - 1];
+            --j;
+        }
+        moves[j] = m;
+    }
+}
+
+using W64 = std::uint64_t;
+template int ScoreMoves<W64, Side::Computer>(const Geometry<W64>&, W64, W64, W64, W64, W64, W64, W64, Move*);
+template int ScoreMoves<W64, Side::Human>(const Geometry<W64>&, W64, W64, W64, W64, W64, W64, W64, Move*);
+template int ScoreMoves<U128, Side::Computer>(const Geometry<U128>&, U128, U128, U128, U128, U128, U128, U128, Move*);
+template int ScoreMoves<U128, Side::Human>(const Geometry<U128>&, U128, U128, U128, U128, U128, U128, U128, Move*);
+
+}  // namespace solver::detail
