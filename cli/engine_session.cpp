@@ -7,16 +7,13 @@
 namespace tileblock::cli {
 
 EngineSession::EngineSession(int rows, int cols, int level)
-    : board_(std::make_unique<BAN>(rows, cols)) {
-    Board = board_.get();
-    RowCount = rows;
-    ColCount = cols;
-    Level = level;
+    : board_(std::make_unique<BAN>(rows, cols)), level_(level) {
+    UseGame(board_.get(), level);
     SeedRandom(1);
 }
 
 EngineSession::~EngineSession() {
-    if (Board == board_.get()) Board = nullptr;
+    if (Board == board_.get()) UseGame(nullptr, 0);
 }
 
 void PlaceMoves(BAN& board, const std::vector<MoveToken>& moves) {

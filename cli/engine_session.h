@@ -11,10 +11,10 @@
 namespace tileblock::cli {
 
 // Owns a fresh empty board of the requested size for the length of one
-// command: points the engine's globals (Board, RowCount, ColCount, Level) at it
-// and re-seeds the generator as at program start, so every command starts from
-// the same state however many ran before it in this process. The destructor
-// clears Board again. Only one session may exist at a time.
+// command: makes it the engine's current game (UseGame) and re-seeds the
+// generator as at program start, so every command starts from the same state
+// however many ran before it in this process. The destructor clears the
+// current game again. Only one session may exist at a time.
 class EngineSession {
 public:
     EngineSession(int rows, int cols, int level);
@@ -23,9 +23,11 @@ public:
     EngineSession& operator=(const EngineSession&) = delete;
 
     BAN& board() { return *board_; }
+    int level() const { return level_; }  // the look-ahead depth
 
 private:
     std::unique_ptr<BAN> board_;
+    int level_;
 };
 
 // Places the tokens in order through BAN::Place. Throws UsageError naming the

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "ban.h"
-#include "game_state.h"
 #include "look_ahead.h"
 #include "search.h"
 #include "solver.h"
@@ -27,17 +26,17 @@ SharedSolver& Shared() {
     return shared;
 }
 
-solver::Position CurrentPosition() {
-    solver::Position p{RowCount, ColCount, {}};
-    p.covered.reserve(Board->cells.size());
-    for (const int cell : Board->cells) p.covered.push_back(cell != 0 ? 1 : 0);
+solver::Position PositionOf(const BAN& board) {
+    solver::Position p{board.rows, board.cols, {}};
+    p.covered.reserve(board.cells.size());
+    for (const int cell : board.cells) p.covered.push_back(cell != 0 ? 1 : 0);
     return p;
 }
 
 }  // namespace
 
-bool RootSearchesToEnd(int depth) {
-    return SearchesToEnd(depth, static_cast<int>(std::count(Board->cells.begin(), Board->cells.end(), 0)));
+bool RootSearchesToEnd(const BAN& board, int depth) {
+    return SearchesToEnd(depth, static_cast<int>(std::count(board.cells.begin(), board.cells.end(), 0)));
 }
 
 namespace {
@@ -57,33 +56,32 @@ private:
 
 }  // namespace
 
-bool ToMoveWins(int player, const std::atomic<bool>* stop) {
-    if (RowCount < 1 || ColCount < 1) return false;  // no cell, no move
+bool ToMoveWins(const BAN& board, Side side, const std::atomic<bool>* stop) {
+    if (board.rows < 1 || board.cols < 1) return false;  // no cell, no move
     SharedSolver& shared = Shared();
     std::lock_guard lock(shared.mutex);
     const StopScope scope(shared.solver, stop);
-    return shared.solver.ToMoveWins(CurrentPosition(), SideOfPlayer(player));
+    return shared.solver.ToMoveWins(PositionOf(board), side);
 }
 
-std::vector<int> SolveCandidates(const std::vector<int>& candidates, int player, const ThinkProgress& progress,
-                                 const std::atomic<bool>* stop) {
+std::vector<int> SolveCandidates(const BAN& board, const std::vector<int>& candidates, Side side,
+                                 const ThinkProgress& progress, const std::atomic<bool>* stop) {
     if (candidates.empty()) return {};  // also on a board with no cell, which the solver refuses
     SharedSolver& shared = Shared();
     std::lock_guard lock(shared.mutex);
     const StopScope scope(shared.solver, stop);
-    const std::vector<bool> moverWins =
-        shared.solver.MovesThatWin(CurrentPosition(), SideOfPlayer(player), candidates, progress);
+    const std::vector<bool> moverWins = shared.solver.MovesThatWin(PositionOf(board), side, candidates, progress);
     // A stopped call values fewer candidates: the rest stay 0.
     std::vector<int> values(candidates.size(), 0);
     for (std::size_t i = 0; i < moverWins.size(); ++i) {
-        const bool computerWins = (player == PLAYER_COMPUTER) == moverWins[i];
+        const bool computerWins = (side == Side::Computer) == moverWins[i];
         values[i] = computerWins ? kWinValue : -kWinValue;
     }
     return values;
 }
 
-int SolvedMoveValue(int cell, int player, int alpha, int beta) {
-    return SolveCandidates({cell}, player).front() > 0 ? beta : alpha;
+int SolvedMoveValue(const BAN& board, int cell, Side side, int alpha, int beta) {
+    return SolveCandidates(board, {cell}, side).front() > 0 ? beta : alpha;
 }
 
 std::uint64_t EndgameNodes() {

@@ -11,28 +11,31 @@
 #include <vector>
 
 #include "root_values.h"
+#include "side.h"
+
+class BAN;
 
 namespace tileblock {
 
-// Whether root calls at this depth on Board search to the end of the game, and
-// are therefore answered here.
-bool RootSearchesToEnd(int depth);
+// Whether root calls at this depth on `board` search to the end of the game,
+// and are therefore answered here.
+bool RootSearchesToEnd(const BAN& board, int depth);
 
-// Does `player`, to move on Board, win with perfect play on both sides?
+// Does `side`, to move on `board`, win with perfect play on both sides?
 // When *stop turns true the call returns soon with an answer that means nothing.
-bool ToMoveWins(int player, const std::atomic<bool>* stop = nullptr);
+bool ToMoveWins(const BAN& board, Side side, const std::atomic<bool>* stop = nullptr);
 
-// What the look-ahead gives for each root candidate of `player` (left cells
-// for the computer, top cells for the human) when it searches to the end with
-// the window -1000, 1000: 1000 where the computer wins after the move, else
-// -1000. Board is only read.
-std::vector<int> SolveCandidates(const std::vector<int>& candidates, int player, const ThinkProgress& progress = {},
-                                 const std::atomic<bool>* stop = nullptr);
+// What the look-ahead gives for each root candidate of `side` (left cells for
+// the computer, top cells for the human) on `board` when it searches to the
+// end with the window -1000, 1000: 1000 where the computer wins after the
+// move, else -1000. The board is only read.
+std::vector<int> SolveCandidates(const BAN& board, const std::vector<int>& candidates, Side side,
+                                 const ThinkProgress& progress = {}, const std::atomic<bool>* stop = nullptr);
 
 // The root look-ahead value of one candidate searched to the end, for any
 // window: the fail-hard walk then returns beta for a computer win, alpha for
 // a loss.
-int SolvedMoveValue(int cell, int player, int alpha, int beta);
+int SolvedMoveValue(const BAN& board, int cell, Side side, int alpha, int beta);
 
 // Positions the solver has searched since the program started.
 std::uint64_t EndgameNodes();

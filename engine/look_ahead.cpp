@@ -29,12 +29,14 @@ void CountEvaluations(std::uint64_t count) { horizonEvaluations.fetch_add(count,
 }  // namespace tileblock
 
 int ComputerMoveValue(int cell, int alpha, int beta, int depth) {
-    if (tileblock::RootSearchesToEnd(depth)) return tileblock::SolvedMoveValue(cell, PLAYER_COMPUTER, alpha, beta);
+    if (tileblock::RootSearchesToEnd(*Board, depth))
+        return tileblock::SolvedMoveValue(*Board, cell, tileblock::Side::Computer, alpha, beta);
     return OnCurrentBoard([&](tileblock::Search& s) { return s.ComputerMoveValue(cell, alpha, beta, depth); });
 }
 
 int HumanMoveValue(int cell, int alpha, int beta, int depth) {
-    if (tileblock::RootSearchesToEnd(depth)) return tileblock::SolvedMoveValue(cell, PLAYER_HUMAN, alpha, beta);
+    if (tileblock::RootSearchesToEnd(*Board, depth))
+        return tileblock::SolvedMoveValue(*Board, cell, tileblock::Side::Human, alpha, beta);
     return OnCurrentBoard([&](tileblock::Search& s) { return s.HumanMoveValue(cell, alpha, beta, depth); });
 }
 

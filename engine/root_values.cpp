@@ -7,7 +7,6 @@
 #include "ban.h"
 #include "endgame.h"
 #include "evaluation_count.h"
-#include "game_state.h"
 #include "look_ahead.h"
 #include "search.h"
 
@@ -20,17 +19,17 @@ std::atomic<int> configuredThreads{0};
 // reports each finished one.
 class RootJob {
 public:
-    RootJob(const std::vector<int>& candidates, int player, int depth, const ThinkProgress& progress,
+    RootJob(const BAN& board, const std::vector<int>& candidates, Side side, int depth, const ThinkProgress& progress,
             const std::atomic<bool>* stop)
-        : candidates_(candidates), player_(player), depth_(depth), progress_(progress), stop_(stop),
+        : board_(board), candidates_(candidates), side_(side), depth_(depth), progress_(progress), stop_(stop),
           values_(candidates.size()) {}
 
     void Work() {
-        Search search(Board->cells.data(), RowCount, ColCount);
+        Search search(board_.cells.data(), board_.rows, board_.cols);
         search.StopWhen(stop_);
         for (std::size_t i = next_++; i < candidates_.size(); i = next_++) {
             const int cell = candidates_[i];
-            values_[i] = player_ == PLAYER_COMPUTER ? search.ComputerMoveValue(cell, -kWinValue, kWinValue, depth_)
+            values_[i] = side_ == Side::Computer ? search.ComputerMoveValue(cell, -kWinValue, kWinValue, depth_)
                                                     : search.HumanMoveValue(cell, -kWinValue, kWinValue, depth_);
             Report();
         }
@@ -46,8 +45,9 @@ private:
         if (progress_) progress_(done_, static_cast<int>(candidates_.size()));
     }
 
+    const BAN& board_;
     const std::vector<int>& candidates_;
-    const int player_;
+    const Side side_;
     const int depth_;
     const ThinkProgress& progress_;
     const std::atomic<bool>* stop_;
@@ -67,10 +67,10 @@ int SearchThreads() {
     return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 }
 
-std::vector<int> ValueCandidates(const std::vector<int>& candidates, int player, int depth,
+std::vector<int> ValueCandidates(const BAN& board, const std::vector<int>& candidates, Side side, int depth,
                                  const ThinkProgress& progress, const std::atomic<bool>* stop) {
-    if (RootSearchesToEnd(depth)) return SolveCandidates(candidates, player, progress, stop);
-    RootJob job(candidates, player, depth, progress, stop);
+    if (RootSearchesToEnd(board, depth)) return SolveCandidates(board, candidates, side, progress, stop);
+    RootJob job(board, candidates, side, depth, progress, stop);
     const int threads = std::min<int>(SearchThreads(), static_cast<int>(candidates.size()));
     std::vector<std::jthread> helpers;
     for (int i = 1; i < threads; ++i) helpers.emplace_back([&job] { job.Work(); });

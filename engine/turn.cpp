@@ -11,9 +11,9 @@
 
 namespace {
 
-std::vector<int> Candidates(int player) {
-    std::vector<int> list(static_cast<std::size_t>(RowCount) * ColCount);
-    list.resize(ListMoves(list.data(), player));
+std::vector<int> Candidates(const BAN& board, tileblock::Side side) {
+    std::vector<int> list(static_cast<std::size_t>(board.CellCount()));
+    list.resize(ListMoves(board, list.data(), side));
     return list;
 }
 
@@ -45,26 +45,30 @@ std::vector<int> BestCandidates(const std::vector<int>& list, const std::vector<
 
 std::string ScoredLine(int cell, int value) { return std::to_string(cell) + " :" + std::to_string(value); }
 
-RootValuation ValueComputerMoves(const tileblock::ThinkProgress& progress, const std::atomic<bool>* stop) {
-    RootValuation valuation{Candidates(PLAYER_COMPUTER), {}};
-    valuation.values = tileblock::ValueCandidates(valuation.candidates, PLAYER_COMPUTER, Level, progress, stop);
+RootValuation ValueComputerMoves(const BAN& board, int depth, const tileblock::ThinkProgress& progress,
+                                 const std::atomic<bool>* stop) {
+    RootValuation valuation{Candidates(board, tileblock::Side::Computer), {}};
+    valuation.values =
+        tileblock::ValueCandidates(board, valuation.candidates, tileblock::Side::Computer, depth, progress, stop);
     return valuation;
 }
 
-RootValuation ValueHumanMoves(const tileblock::ThinkProgress& progress, const std::atomic<bool>* stop) {
-    RootValuation valuation{Candidates(PLAYER_HUMAN), {}};
-    valuation.values = tileblock::ValueCandidates(valuation.candidates, PLAYER_HUMAN, Level, progress, stop);
+RootValuation ValueHumanMoves(const BAN& board, int depth, const tileblock::ThinkProgress& progress,
+                              const std::atomic<bool>* stop) {
+    RootValuation valuation{Candidates(board, tileblock::Side::Human), {}};
+    valuation.values =
+        tileblock::ValueCandidates(board, valuation.candidates, tileblock::Side::Human, depth, progress, stop);
     return valuation;
 }
 
-int PlayComputerMove(const RootValuation& valuation, std::vector<std::string>& lines) {
+int PlayComputerMove(BAN& board, const RootValuation& valuation, std::vector<std::string>& lines) {
     const std::vector<int>& list = valuation.candidates;
     if (list.empty()) return -1;
     for (std::size_t i = 0; i < list.size(); ++i) lines.push_back(ScoredLine(list[i], valuation.values[i]));
 
     const std::vector<int> ties = BestCandidates(list, valuation.values);
     const int chosen = ties[RandomIndex(static_cast<int>(ties.size()))];
-    Board->Place(chosen, chosen + 1, PLAYER_COMPUTER);
+    board.Place(chosen, chosen + 1, PLAYER_COMPUTER);
     return chosen;
 }
 
@@ -75,6 +79,8 @@ void AppendHintLines(const RootValuation& valuation, std::vector<std::string>& l
     }
 }
 
-int ComputerTurn(std::vector<std::string>& lines) { return PlayComputerMove(ValueComputerMoves(), lines); }
+int ComputerTurn(std::vector<std::string>& lines) {
+    return PlayComputerMove(*Board, ValueComputerMoves(*Board, Level), lines);
+}
 
-void HintScores(std::vector<std::string>& lines) { AppendHintLines(ValueHumanMoves(), lines); }
+void HintScores(std::vector<std::string>& lines) { AppendHintLines(ValueHumanMoves(*Board, Level), lines); }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "ban.h"
-#include "game_state.h"
 #include "test_support.h"
 
 namespace {
@@ -68,9 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int cols = in.ConsumeIntegralInRange(0, 12);
     BAN fast(rows, cols);
     reference::BAN plain(rows, cols);
-    ::Board = &fast;
-    ::RowCount = rows;
-    ::ColCount = cols;
+    // The reference board sizes its work by its engine's globals; ours by itself.
     reference::Board = &plain;
     reference::RowCount = rows;
     reference::ColCount = cols;
@@ -90,7 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckCellsAgreeWithLogs(fast);
     }
     if (fast.Evaluate() != plain.Evaluate()) Fail("the boards are valued differently", fast);
-    ::Board = nullptr;
     reference::Board = nullptr;
     return 0;
 }

@@ -82,9 +82,9 @@ void CompareRoots(FuzzedDataProvider& in) {
     tileblock::SetSearchThreads(in.ConsumeIntegralInRange(1, 2));
     std::vector<int> plain;
     reference::ValueComputerMoves(&plain);
-    if (ValueComputerMoves().values != plain) Fail("the computer's root values differ", -1, -1000, 1000, ::Level);
+    if (ValueComputerMoves(*::Board, ::Level).values != plain) Fail("the computer's root values differ", -1, -1000, 1000, ::Level);
     reference::ValueHumanMoves(&plain);
-    if (ValueHumanMoves().values != plain) Fail("the human's root values differ", -1, -1000, 1000, ::Level);
+    if (ValueHumanMoves(*::Board, ::Level).values != plain) Fail("the human's root values differ", -1, -1000, 1000, ::Level);
 }
 
 }  // namespace
@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlayOut(in);
 
     const int depth = AffordableDepth(in, EmptyCells());
-    ::Level = reference::Level = depth;
+    UseGame(::Board, depth);
+    reference::Level = depth;
     if (in.ConsumeBool()) {
         CompareRoots(in);
     } else {

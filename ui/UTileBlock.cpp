@@ -41,8 +41,8 @@ void CheckBoardSide(int count, const char* what)
 TForm1::~TForm1()
 {
     // The board belongs to the main window; it goes when the window goes.
-    delete Board;
-    Board = nullptr;
+    const std::unique_ptr<BAN> board(Board);
+    UseGame(nullptr, 0);
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -82,12 +82,9 @@ void TForm1::ApplyNumberBoxes()
     CheckBoardSide(cols, "columns");
     auto fresh = std::make_unique<BAN>(rows, cols);
 
-    delete Board;
-    Board = fresh.release();
+    const std::unique_ptr<BAN> old(Board);
+    UseGame(fresh.release(), level);
     PlayedMoves.Clear();
-    RowCount = rows;
-    ColCount = cols;
-    Level = level;
     Playing = false;
     CellHeight = 400 / RowCount;
     CellWidth = 400 / ColCount;
@@ -95,6 +92,18 @@ void TForm1::ApplyNumberBoxes()
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) { ApplyNumberBoxes(); }
+
+RootValuation TForm1::ValueCurrentComputerMoves(const tileblock::ThinkProgress& progress,
+                                                const std::atomic<bool>* stop)
+{
+    return ValueComputerMoves(*Board, Level, progress, stop);
+}
+
+RootValuation TForm1::ValueCurrentHumanMoves(const tileblock::ThinkProgress& progress,
+                                             const std::atomic<bool>* stop)
+{
+    return ValueHumanMoves(*Board, Level, progress, stop);
+}
 
 void TForm1::Button1Click(TObject* /*Sender*/)
 {

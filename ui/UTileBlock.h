@@ -73,14 +73,18 @@ public:
     QPushButton* Button4;
     QLabel* Label9;  // under the buttons: how far the computer's thinking has got
 
-    // The valuations behind the computer's move and the hint. They run on
-    // other threads while the window waits (RunThink), so they may read the
-    // engine's globals but must not touch the window. Tests put slower or
-    // gated ones in their place.
+    // The valuations behind the computer's move and the hint, of the current
+    // game (Board at depth Level). They run on other threads while the window
+    // waits (RunThink), so they may read the engine's globals but must not
+    // touch the window. Tests put slower or gated ones in their place.
     using Valuation = std::function<RootValuation(const tileblock::ThinkProgress& progress,
                                                   const std::atomic<bool>* stop)>;
-    Valuation ComputerValuation = ValueComputerMoves;
-    Valuation HumanValuation = ValueHumanMoves;
+    static RootValuation ValueCurrentComputerMoves(const tileblock::ThinkProgress& progress,
+                                                   const std::atomic<bool>* stop);
+    static RootValuation ValueCurrentHumanMoves(const tileblock::ThinkProgress& progress,
+                                                const std::atomic<bool>* stop);
+    Valuation ComputerValuation = ValueCurrentComputerMoves;
+    Valuation HumanValuation = ValueCurrentHumanMoves;
 
     void FormCreate(TObject* Sender);
     void FormPaint(TObject* Sender);

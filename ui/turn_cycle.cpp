@@ -54,7 +54,7 @@ TForm1::ComputerMove TForm1::ThinkComputerMove()
 {
     const RootValuation valuation = RunThink(ComputerValuation, QStringLiteral("Thinking…"));
     ComputerMove move;
-    move.cell = PlayComputerMove(valuation, move.lines);
+    move.cell = PlayComputerMove(*Board, valuation, move.lines);
     if (move.cell >= 0)
         PlayedMoves.Record(PLAYER_COMPUTER, move.cell, move.cell + 1);
     return move;
@@ -71,7 +71,7 @@ void TForm1::ShowComputerMove(const ComputerMove& move, bool endIfHumanIsStuck)
     for (const std::string& line : move.lines)
         ListBox1->Add(line);
     Repaint();
-    if (endIfHumanIsStuck && CountMoves(PLAYER_HUMAN) == 0) {
+    if (endIfHumanIsStuck && CountMoves(*Board, tileblock::Side::Human) == 0) {
         ShowMessage("Computer win!!");
         Playing = false;
     }

@@ -3,11 +3,9 @@
 // is the figure that matters; the counters show both walk the same tree.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 #include "ban.h"
-#include "game_state.h"
 #include "look_ahead.h"
 #include "move_list.h"
 #include "reference_engine.h"
@@ -19,21 +17,16 @@ void Engine(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const int level = static_cast<int>(state.range(1));
     tileblock::SetSearchThreads(static_cast<int>(state.range(2)));
-    auto board = std::make_unique<BAN>(size, size);
-    Board = board.get();
-    RowCount = size;
-    ColCount = size;
-    Level = level;
-    std::vector<int> list(static_cast<std::size_t>(size) * size);
-    list.resize(ListMoves(list.data(), PLAYER_COMPUTER));
+    const BAN board(size, size);
+    std::vector<int> list(static_cast<std::size_t>(board.CellCount()));
+    list.resize(ListMoves(board, list.data(), tileblock::Side::Computer));
     std::uint64_t evaluated = 0;
     for (auto _ : state) {
         const std::uint64_t before = HorizonEvaluations();
-        benchmark::DoNotOptimize(tileblock::ValueCandidates(list, PLAYER_COMPUTER, level));
+        benchmark::DoNotOptimize(tileblock::ValueCandidates(board, list, tileblock::Side::Computer, level));
         evaluated = HorizonEvaluations() - before;
     }
     state.counters["evaluated"] = static_cast<double>(evaluated);
-    Board = nullptr;
     tileblock::SetSearchThreads(0);
 }
 

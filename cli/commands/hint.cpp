@@ -16,7 +16,7 @@ int RunHint(const Options& options, CommandIo& io) {
 
     const std::uint64_t before = HorizonEvaluations();
     std::vector<std::string> lines;
-    const RootValuation valuation = ValueHumanMoves({}, InterruptFlag());
+    const RootValuation valuation = ValueHumanMoves(session.board(), session.level(), {}, InterruptFlag());
     ThrowIfInterrupted();
     AppendHintLines(valuation, lines);
     const std::uint64_t evaluated = HorizonEvaluations() - before;

@@ -15,7 +15,6 @@
 #include "command.h"
 #include "engine_session.h"
 #include "interrupt.h"
-#include "game_state.h"
 #include "move_history.h"
 #include "move_list.h"
 #include "turn.h"
@@ -88,7 +87,7 @@ private:
 
     void Introduce() {
         io_.out << "TileBlock on a " << board().rows << "x" << board().cols << " board, level "
-                << Level << ". You move " << (second_ ? "second" : "first") << ".\n";
+                << session_.level() << ". You move " << (second_ ? "second" : "first") << ".\n";
         ShowRules();
         io_.out << '\n' << DrawBoard(board());
     }
@@ -106,7 +105,7 @@ private:
 
     void ShowHint() {
         std::vector<std::string> lines;
-        const RootValuation valuation = ValueHumanMoves({}, InterruptFlag());
+        const RootValuation valuation = ValueHumanMoves(board(), session_.level(), {}, InterruptFlag());
         ThrowIfInterrupted();
         AppendHintLines(valuation, lines);
         io_.out << "Hint (cell :value, larger is better for you):\n" << WrapLines(lines);
@@ -160,9 +159,9 @@ private:
     // The computer's turn. False when the game is over after it.
     bool ComputerMoves() {
         std::vector<std::string> lines;
-        const RootValuation valuation = ValueComputerMoves({}, InterruptFlag());
+        const RootValuation valuation = ValueComputerMoves(board(), session_.level(), {}, InterruptFlag());
         ThrowIfInterrupted();
-        const int move = PlayComputerMove(valuation, lines);
+        const int move = PlayComputerMove(board(), valuation, lines);
         if (move < 0) {
             io_.out << "The computer has no move.\nYou win!!\n";
             return false;
@@ -193,7 +192,7 @@ private:
 
     // False, after announcing the computer's win, when the human has no move.
     bool HumanCanMove() {
-        if (CountMoves(PLAYER_HUMAN) > 0) return true;
+        if (CountMoves(board(), Side::Human) > 0) return true;
         io_.out << "You have no move.\nComputer win!!\n";
         return false;
     }

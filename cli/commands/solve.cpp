@@ -19,8 +19,9 @@ int RunSolve(const Options& options, CommandIo& io) {
     // prints nothing of a verdict.
     const bool askComputer = options.toMove != ToMove::kHuman;
     const bool askHuman = options.toMove != ToMove::kComputer;
-    const bool computerWins = askComputer && ToMoveWins(PLAYER_COMPUTER, InterruptFlag());
-    const bool humanWins = askHuman && ToMoveWins(PLAYER_HUMAN, InterruptFlag());
+    const BAN& board = session.board();
+    const bool computerWins = askComputer && ToMoveWins(board, Side::Computer, InterruptFlag());
+    const bool humanWins = askHuman && ToMoveWins(board, Side::Human, InterruptFlag());
     ThrowIfInterrupted();
     if (askComputer) io.out << "computer to move: " << (computerWins ? "computer" : "human") << " wins\n";
     if (askHuman) io.out << "human to move: " << (humanWins ? "human" : "computer") << " wins\n";

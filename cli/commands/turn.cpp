@@ -18,9 +18,9 @@ int RunTurn(const Options& options, CommandIo& io) {
 
     const std::uint64_t before = HorizonEvaluations();
     std::vector<std::string> lines;
-    const RootValuation valuation = ValueComputerMoves({}, InterruptFlag());
+    const RootValuation valuation = ValueComputerMoves(session.board(), session.level(), {}, InterruptFlag());
     ThrowIfInterrupted();
-    const int move = PlayComputerMove(valuation, lines);
+    const int move = PlayComputerMove(session.board(), valuation, lines);
     const std::uint64_t evaluated = HorizonEvaluations() - before;
 
     for (const std::string& line : lines) io.out << line << '\n';

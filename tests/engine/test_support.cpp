@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,20 +54,31 @@ std::vector<std::pair<int, int>> ParseMoves(const std::string& text) {
     return moves;
 }
 
+// The fast engine's current game is a board the tests own; a fresh one
+// replaces it, and the last one goes on tear-down.
+namespace {
+
+void UseFreshBoard(int rows, int cols, int level) {
+    const std::unique_ptr<BAN> old(::Board);
+    UseGame(new BAN(rows, cols), level);
+}
+
+void ReleaseBoard() {
+    const std::unique_ptr<BAN> old(::Board);
+    UseGame(nullptr, 0);
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ TwinGame
 
 TwinGame::TwinGame(int rows_, int cols_, int level) : rows(rows_), cols(cols_) {
-    delete ::Board;
-    ::Board = new BAN(rows, cols);
-    ::RowCount = rows;
-    ::ColCount = cols;
-    ::Level = level;
+    UseFreshBoard(rows, cols, level);
     reference::SetUpEmpty(rows, cols, level);
 }
 
 TwinGame::~TwinGame() {
-    delete ::Board;
-    ::Board = nullptr;
+    ReleaseBoard();
     delete reference::Board;
     reference::Board = nullptr;
 }
@@ -85,7 +97,7 @@ bool TwinGame::Play(const std::string& moves) {
 }
 
 void TwinGame::SetLevel(int level) {
-    ::Level = level;
+    UseGame(::Board, level);
     reference::Level = level;
 }
 
@@ -111,17 +123,8 @@ std::vector<int> Engine::List(int player) const {
 
 const Engine kFastEngine = {
     "Fast",
-    [](int rows, int cols, int level) {
-        delete ::Board;
-        ::Board = new BAN(rows, cols);
-        ::RowCount = rows;
-        ::ColCount = cols;
-        ::Level = level;
-    },
-    [] {
-        delete ::Board;
-        ::Board = nullptr;
-    },
+    UseFreshBoard,
+    ReleaseBoard,
     [](int a, int b, int player) { return ::Board->Place(a, b, player); },
     [](int a, int b, int player) { return ::Board->Remove(a, b, player); },
     ::ListMoves,

@@ -72,7 +72,7 @@ TEST(RootThreads, ProgressCountsEveryCandidateOnceInOrder) {
     kFastEngine.setUp(6, 6, 3);
     std::vector<std::pair<int, int>> reports;
     const RootValuation valuation =
-        ValueComputerMoves([&](int done, int total) { reports.emplace_back(done, total); });
+        ValueComputerMoves(*Board, Level, [&](int done, int total) { reports.emplace_back(done, total); });
     ASSERT_EQ(valuation.candidates.size(), 30U);
     ASSERT_EQ(reports.size(), 30U);
     for (int i = 0; i < 30; ++i) EXPECT_EQ(reports[i], std::make_pair(i + 1, 30));
@@ -93,7 +93,7 @@ TEST(RootThreads, StopEndsALongThinkSoonWithoutTouchingTheBoard) {
             stop = true;
         });
         const auto start = std::chrono::steady_clock::now();
-        const RootValuation valuation = ValueComputerMoves({}, &stop);
+        const RootValuation valuation = ValueComputerMoves(*Board, Level, {}, &stop);
         const auto elapsed = std::chrono::steady_clock::now() - start;
         stopper.join();
         EXPECT_EQ(valuation.values.size(), valuation.candidates.size());

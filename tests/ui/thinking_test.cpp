@@ -66,8 +66,8 @@ protected:
         UiTest::SetUp();
         gate = std::make_unique<Gate>();
         runs.clear();
-        Form1->ComputerValuation = Paused(ValueComputerMoves, "computer");
-        Form1->HumanValuation = Paused(ValueHumanMoves, "human");
+        Form1->ComputerValuation = Paused(TForm1::ValueCurrentComputerMoves, "computer");
+        Form1->HumanValuation = Paused(TForm1::ValueCurrentHumanMoves, "human");
     }
 
     void TearDown() override
@@ -446,7 +446,7 @@ TEST_F(SameGamesTest, WindowPlaysTheGamesOfTheOneThreadEngine)
             ASSERT_TRUE(Board->Place(move, move + ColCount, PLAYER_HUMAN));
             engine.push_back("human " + std::to_string(move));
             playing = computerTurn();
-            if (playing && CountMoves(PLAYER_HUMAN) == 0) {
+            if (playing && CountMoves(*Board, tileblock::Side::Human) == 0) {
                 engine.push_back("message Computer win!!");
                 playing = false;
             }
