@@ -258,10 +258,10 @@ private:
         // their gains afresh, rows first.
         int* changedRows = scratch_.data();
         int* changedColumns = changedRows + (1 + kDown<S>) * span;
-        for (int i = 0; i <= kDown<S>; ++i) CoverGains<R, Side::Computer>(pos_.Row(r + i), cols, changedRows + i * span);
-        for (int i = 0; i <= kRight<S>; ++i) {
-            CoverGains<R, Side::Human>(pos_.Col(c + i), rows, changedColumns + i * span);
-        }
+        CoverGains<R, Side::Computer>(pos_.Row(r), cols, changedRows);
+        if constexpr (kDown<S> == 1) CoverGains<R, Side::Computer>(pos_.Row(r + 1), cols, changedRows + span);
+        CoverGains<R, Side::Human>(pos_.Col(c), rows, changedColumns);
+        if constexpr (kRight<S> == 1) CoverGains<R, Side::Human>(pos_.Col(c + 1), rows, changedColumns + span);
         const auto rootRow = RootRow<R>();
         const auto rootColumn = RootColumn<R>();
         auto rowGains = [&](int row) -> const int* {
@@ -278,7 +278,8 @@ private:
         const int value = pos_.Value();
         int best = kNoReply<R>;
         std::uint64_t count = 0;
-        for (int rr = 0; rr < pos_.template MoveRows<R>(); ++rr) {
+        const int moveRows = pos_.template MoveRows<R>();
+        for (int rr = 0; rr < moveRows; ++rr) {
             const Line<W> moves = pos_.template Moves<R>(rr);
             if (rr == firstRow || rr == firstRow + 1) {
                 ForEachBit(moves, [&](int k) {
