@@ -237,14 +237,16 @@ private:
 
     static constexpr int Index(Side s) { return static_cast<int>(s); }
 
-    // The root position's gains of a row, or a column, as R's replies cover it.
+    // The root position's gains of a row, or a column, as R's replies cover
+    // it. The lambdas hold the table's start and stride, so that a loop over
+    // replies keeps them in registers; they last while the tables keep their size.
     template <Side R>
     auto RootRow() const {
-        return [this](int r) { return rootRows_[Index(R)].data() + r * pos_.Cols(); };
+        return [gains = rootRows_[Index(R)].data(), cols = pos_.Cols()](int r) { return gains + r * cols; };
     }
     template <Side R>
     auto RootColumn() const {
-        return [this](int c) { return rootColumns_[Index(R)].data() + c * pos_.Rows(); };
+        return [gains = rootColumns_[Index(R)].data(), rows = pos_.Rows()](int c) { return gains + c * rows; };
     }
 
     // Play<S>(r, c, w, 1) on the root position.
