@@ -74,7 +74,9 @@ private:
         } else if (Stopped()) {
             result = Limit<R>(w);
         } else {
-            result = BestReply<R>(w, [&](int rr, int k, Window narrowed) { return Play<R>(rr, k, narrowed.alpha, narrowed.beta, depth - 1); });
+            result = BestReply<R>(w, [&](int rr, int k, Window narrowed) {
+                return Play<R>(rr, k, narrowed.alpha, narrowed.beta, depth - 1);
+            });
         }
         pos_.template Remove<S>(r, c, undo);
         return result;
