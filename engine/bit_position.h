@@ -1,11 +1,26 @@
 // A position mirrored as bit sets of empty cells, by rows and by columns, with
 // the greedy packing count of every line kept up to date as dominoes come and go.
 // The search plays its trial moves here instead of on the logged board.
+//
+// The two views are one another's transpose: the computer's pairs lie along
+// rows and across columns, the human's along columns and across rows. So the
+// moves are written once, for a side S, on "S's lines" (the lines its pairs
+// lie along) and "the lines across" (the other side's).
 #pragma once
 
+#include <cstdint>
+
 #include "packing.h"
+#include "side.h"
 
 namespace tileblock {
+
+// The second cell of a pair of side S lies kDown<S> rows and kRight<S>
+// columns from its first.
+template <Side S>
+inline constexpr int kDown = S == Side::Human ? 1 : 0;
+template <Side S>
+inline constexpr int kRight = S == Side::Computer ? 1 : 0;
 
 // Short: every line has at most kTableBits cells, so its packing count is
 // always one table lookup.
@@ -19,127 +34,125 @@ public:
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
                 if (cells[r * cols + c] == 0) {
-                    row_[r].Set(c);
-                    col_[c].Set(r);
+                    lines_[kRows][r].Set(c);
+                    lines_[kCols][c].Set(r);
                 }
             }
         }
-        for (int r = 0; r < rows; ++r) horizontal_ += rowPairs_[r] = Pairs(row_[r]);
-        for (int c = 0; c < cols; ++c) vertical_ += colPairs_[c] = Pairs(col_[c]);
+        for (int r = 0; r < rows; ++r) total_[kRows] += pairs_[kRows][r] = Pairs(lines_[kRows][r]);
+        for (int c = 0; c < cols; ++c) total_[kCols] += pairs_[kCols][c] = Pairs(lines_[kCols][c]);
     }
 
     int Rows() const { return rows_; }
     int Cols() const { return cols_; }
 
     // What Evaluate gives: horizontal pairs that fit minus vertical ones.
-    int Value() const { return horizontal_ - vertical_; }
+    int Value() const { return total_[kRows] - total_[kCols]; }
 
-    // Line counts that a move changes, saved so that taking it back is cheap.
+    // Line counts that a move changes, saved so that taking it back is cheap:
+    // the line the pair lies along and the two lines across it.
     struct Undo {
-        int row0, row1, col0, col1;
+        int along, across0, across1;
     };
 
     // The empty cells of row r (bit c) and of column c (bit r).
-    const Line<W>& Row(int r) const { return row_[r]; }
-    const Line<W>& Col(int c) const { return col_[c]; }
+    const Line<W>& Row(int r) const { return lines_[kRows][r]; }
+    const Line<W>& Col(int c) const { return lines_[kCols][c]; }
 
-    // Left cells of the computer's free pairs in row r.
-    Line<W> HorizontalMoves(int r) const { return PairStarts(row_[r]); }
-    // Top cells of the human's free pairs between rows r and r + 1.
-    Line<W> VerticalMoves(int r) const { return row_[r] & row_[r + 1]; }
+    // S's free pairs whose first cell is in row r, by column: the left cells
+    // of the computer's, the top cells of the human's between rows r and r + 1.
+    // Both sides list them by rows so that replies come in row-major order.
+    template <Side S>
+    Line<W> Moves(int r) const {
+        if constexpr (S == Side::Computer) {
+            return PairStarts(Row(r));
+        } else {
+            return Row(r) & Row(r + 1);
+        }
+    }
 
-    // Value after the computer's pair at (r, c), worked out without playing it.
-    int ValueAfterHorizontal(int r, int c) const {
+    // The rows that can hold the first cell of a pair of S.
+    template <Side S>
+    int MoveRows() const {
+        return rows_ - kDown<S>;
+    }
+
+    // Value after S's pair at (r, c), worked out without playing it.
+    template <Side S>
+    int ValueAfter(int r, int c) const {
+        constexpr int s = Index(S), o = Index(Opponent(S));
+        const auto [a, b] = Along<S>(r, c);
+        int along, across;
         if constexpr (W == 1) {
             // One word per line: masks instead of bit-by-bit clears.
-            const std::uint64_t pair = ~(std::uint64_t{3} << c);
-            const std::uint64_t cell = ~(std::uint64_t{1} << r);
-            const int h = horizontal_ - rowPairs_[r] + WordPairs(row_[r].w[0] & pair);
-            const int v = vertical_ - colPairs_[c] - colPairs_[c + 1] + WordPairs(col_[c].w[0] & cell) +
-                          WordPairs(col_[c + 1].w[0] & cell);
-            return h - v;
+            const std::uint64_t pair = ~(std::uint64_t{3} << b);
+            const std::uint64_t cell = ~(std::uint64_t{1} << a);
+            along = total_[s] - pairs_[s][a] + WordPairs(lines_[s][a].w[0] & pair);
+            across = total_[o] - pairs_[o][b] - pairs_[o][b + 1] + WordPairs(lines_[o][b].w[0] & cell) +
+                     WordPairs(lines_[o][b + 1].w[0] & cell);
         } else {
-            Line<W> row = row_[r];
-            row.Clear(c);
-            row.Clear(c + 1);
-            Line<W> left = col_[c];
-            left.Clear(r);
-            Line<W> right = col_[c + 1];
-            right.Clear(r);
-            const int h = horizontal_ - rowPairs_[r] + Pairs(row);
-            const int v = vertical_ - colPairs_[c] - colPairs_[c + 1] + Pairs(left) + Pairs(right);
-            return h - v;
+            Line<W> line = lines_[s][a];
+            line.Clear(b);
+            line.Clear(b + 1);
+            Line<W> first = lines_[o][b];
+            first.Clear(a);
+            Line<W> second = lines_[o][b + 1];
+            second.Clear(a);
+            along = total_[s] - pairs_[s][a] + Pairs(line);
+            across = total_[o] - pairs_[o][b] - pairs_[o][b + 1] + Pairs(first) + Pairs(second);
         }
+        return S == Side::Computer ? along - across : across - along;
     }
 
-    // Value after the human's pair at (r, c), worked out without playing it.
-    int ValueAfterVertical(int r, int c) const {
-        if constexpr (W == 1) {
-            const std::uint64_t cell = ~(std::uint64_t{1} << c);
-            const std::uint64_t pair = ~(std::uint64_t{3} << r);
-            const int h = horizontal_ - rowPairs_[r] - rowPairs_[r + 1] + WordPairs(row_[r].w[0] & cell) +
-                          WordPairs(row_[r + 1].w[0] & cell);
-            const int v = vertical_ - colPairs_[c] + WordPairs(col_[c].w[0] & pair);
-            return h - v;
-        } else {
-            Line<W> top = row_[r];
-            top.Clear(c);
-            Line<W> bottom = row_[r + 1];
-            bottom.Clear(c);
-            Line<W> col = col_[c];
-            col.Clear(r);
-            col.Clear(r + 1);
-            const int h = horizontal_ - rowPairs_[r] - rowPairs_[r + 1] + Pairs(top) + Pairs(bottom);
-            const int v = vertical_ - colPairs_[c] + Pairs(col);
-            return h - v;
-        }
-    }
-
-    Undo PlaceHorizontal(int r, int c) {
-        const Undo undo{rowPairs_[r], 0, colPairs_[c], colPairs_[c + 1]};
-        row_[r].Clear(c);
-        row_[r].Clear(c + 1);
-        col_[c].Clear(r);
-        col_[c + 1].Clear(r);
-        Recount(r, c, c + 1);
+    template <Side S>
+    Undo Place(int r, int c) {
+        constexpr int s = Index(S), o = Index(Opponent(S));
+        const auto [a, b] = Along<S>(r, c);
+        const Undo undo{pairs_[s][a], pairs_[o][b], pairs_[o][b + 1]};
+        lines_[s][a].Clear(b);
+        lines_[s][a].Clear(b + 1);
+        lines_[o][b].Clear(a);
+        lines_[o][b + 1].Clear(a);
+        total_[s] -= pairs_[s][a];
+        total_[s] += pairs_[s][a] = Pairs(lines_[s][a]);
+        total_[o] -= pairs_[o][b] + pairs_[o][b + 1];
+        total_[o] += pairs_[o][b] = Pairs(lines_[o][b]);
+        total_[o] += pairs_[o][b + 1] = Pairs(lines_[o][b + 1]);
         return undo;
     }
 
-    void RemoveHorizontal(int r, int c, const Undo& undo) {
-        row_[r].Set(c);
-        row_[r].Set(c + 1);
-        col_[c].Set(r);
-        col_[c + 1].Set(r);
-        horizontal_ += undo.row0 - rowPairs_[r];
-        vertical_ += undo.col0 - colPairs_[c] + undo.col1 - colPairs_[c + 1];
-        rowPairs_[r] = undo.row0;
-        colPairs_[c] = undo.col0;
-        colPairs_[c + 1] = undo.col1;
-    }
-
-    Undo PlaceVertical(int r, int c) {
-        const Undo undo{rowPairs_[r], rowPairs_[r + 1], colPairs_[c], 0};
-        row_[r].Clear(c);
-        row_[r + 1].Clear(c);
-        col_[c].Clear(r);
-        col_[c].Clear(r + 1);
-        RecountVertical(r, c);
-        return undo;
-    }
-
-    void RemoveVertical(int r, int c, const Undo& undo) {
-        row_[r].Set(c);
-        row_[r + 1].Set(c);
-        col_[c].Set(r);
-        col_[c].Set(r + 1);
-        horizontal_ += undo.row0 - rowPairs_[r] + undo.row1 - rowPairs_[r + 1];
-        vertical_ += undo.col0 - colPairs_[c];
-        rowPairs_[r] = undo.row0;
-        rowPairs_[r + 1] = undo.row1;
-        colPairs_[c] = undo.col0;
+    template <Side S>
+    void Remove(int r, int c, const Undo& undo) {
+        constexpr int s = Index(S), o = Index(Opponent(S));
+        const auto [a, b] = Along<S>(r, c);
+        lines_[s][a].Set(b);
+        lines_[s][a].Set(b + 1);
+        lines_[o][b].Set(a);
+        lines_[o][b + 1].Set(a);
+        total_[s] += undo.along - pairs_[s][a];
+        total_[o] += undo.across0 - pairs_[o][b] + undo.across1 - pairs_[o][b + 1];
+        pairs_[s][a] = undo.along;
+        pairs_[o][b] = undo.across0;
+        pairs_[o][b + 1] = undo.across1;
     }
 
 private:
+    // Lines, counts and totals are indexed by the side whose pairs lie along
+    // them: the computer's rows, the human's columns.
+    static constexpr int Index(Side s) { return static_cast<int>(s); }
+    static constexpr int kRows = Index(Side::Computer);
+    static constexpr int kCols = Index(Side::Human);
+
+    // A pair of S at (r, c) in S's own terms: the line it lies along and the
+    // offset of its first cell there, which is also the first line across it.
+    struct Spot {
+        int line, offset;
+    };
+    template <Side S>
+    static constexpr Spot Along(int r, int c) {
+        return S == Side::Computer ? Spot{r, c} : Spot{c, r};
+    }
+
     static int WordPairs(std::uint64_t word) {
         if constexpr (Short) {
             return kShortLinePairs[word];
@@ -156,30 +169,11 @@ private:
         }
     }
 
-    void Recount(int r, int c0, int c1) {
-        horizontal_ -= rowPairs_[r];
-        horizontal_ += rowPairs_[r] = Pairs(row_[r]);
-        vertical_ -= colPairs_[c0] + colPairs_[c1];
-        vertical_ += colPairs_[c0] = Pairs(col_[c0]);
-        vertical_ += colPairs_[c1] = Pairs(col_[c1]);
-    }
-
-    void RecountVertical(int r, int c) {
-        horizontal_ -= rowPairs_[r] + rowPairs_[r + 1];
-        horizontal_ += rowPairs_[r] = Pairs(row_[r]);
-        horizontal_ += rowPairs_[r + 1] = Pairs(row_[r + 1]);
-        vertical_ -= colPairs_[c];
-        vertical_ += colPairs_[c] = Pairs(col_[c]);
-    }
-
     int rows_;
     int cols_;
-    Line<W> row_[kMaxLines] = {};  // bit c of row r: cell (r, c) is empty
-    Line<W> col_[kMaxLines] = {};  // bit r of column c: cell (r, c) is empty
-    int rowPairs_[kMaxLines] = {};
-    int colPairs_[kMaxLines] = {};
-    int horizontal_ = 0;
-    int vertical_ = 0;
+    Line<W> lines_[2][kMaxLines] = {};  // bit c of row r, bit r of column c: cell (r, c) is empty
+    int pairs_[2][kMaxLines] = {};      // greedy count of each line
+    int total_[2] = {};                 // the counts summed: the horizontal pairs that fit, the vertical ones
 };
 
 }  // namespace tileblock

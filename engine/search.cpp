@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "bit_position.h"
+#include "stop_flag.h"
+#include "side.h"
+#include "side_window.h"
 
 namespace tileblock {
 
@@ -20,7 +23,7 @@ public:
     const std::atomic<bool>* stop = nullptr;
 
 protected:
-    bool Stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+    bool Stopped() const { return StopRequested(stop); }
 };
 
 namespace {
@@ -39,112 +42,75 @@ public:
     SearchOf(const int* cells, int rows, int cols) : pos_(cells, rows, cols) {}
 
     int ComputerMoveValue(int cell, int alpha, int beta, int depth) override {
-        const int r = cell / pos_.Cols(), c = cell % pos_.Cols();
-        depth = RootDepth(depth, emptyCells);
-        return depth == 1 ? ComputerRootAtOne(r, c, alpha, beta) : Computer(r, c, alpha, beta, depth);
+        return MoveValue<Side::Computer>(cell, {alpha, beta}, depth);
     }
 
     int HumanMoveValue(int cell, int alpha, int beta, int depth) override {
-        const int r = cell / pos_.Cols(), c = cell % pos_.Cols();
-        depth = RootDepth(depth, emptyCells);
-        return depth == 1 ? HumanRootAtOne(r, c, alpha, beta) : Human(r, c, alpha, beta, depth);
+        return MoveValue<Side::Human>(cell, {alpha, beta}, depth);
     }
 
 private:
-    // The computer plays (r, c)-(r, c + 1); the human replies. Returns the
-    // smallest reply value, held to at least alpha.
-    int Computer(int r, int c, int alpha, int beta, int depth) {
-        const auto undo = pos_.PlaceHorizontal(r, c);
+    template <Side S>
+    int MoveValue(int cell, Window w, int depth) {
+        const int r = cell / pos_.Cols(), c = cell % pos_.Cols();
+        depth = RootDepth(depth, emptyCells);
+        return depth == 1 ? RootAtOne<S>(r, c, w) : Play<S>(r, c, w.alpha, w.beta, depth);
+    }
+
+    // S plays its pair at (r, c); the other side replies. Returns the other
+    // side's best reply value, held inside the window. The bounds come apart,
+    // not as a Window, because a Window passed by value travels packed in one
+    // register and every ply would unpack it.
+    template <Side S>
+    int Play(int r, int c, int alpha, int beta, int depth) {
+        constexpr Side R = Opponent(S);
+        const Window w{alpha, beta};
+        const auto undo = pos_.template Place<S>(r, c);
         int result;
         if (depth == 0) {
             ++evaluated;
             result = pos_.Value();
         } else if (depth == 1) {
-            result = HumanRepliesAtHorizon(alpha, beta);
+            result = RepliesAtHorizon<R>(w);
         } else if (Stopped()) {
-            result = alpha;
+            result = Limit<R>(w);
         } else {
-            result = beta;
-            for (int rr = 0; rr + 1 < pos_.Rows(); ++rr) {
-                const bool open = ForEachBit(pos_.VerticalMoves(rr), [&](int k) {
-                    result = std::min(result, Human(rr, k, alpha, result, depth - 1));
-                    return alpha < result;
-                });
-                if (!open) {
-                    result = alpha;
-                    break;
-                }
-            }
-        }
-        pos_.RemoveHorizontal(r, c, undo);
-        return result;
-    }
-
-    // The human plays (r, c)-(r + 1, c); the computer replies. Returns the
-    // largest reply value, held to at most beta.
-    int Human(int r, int c, int alpha, int beta, int depth) {
-        const auto undo = pos_.PlaceVertical(r, c);
-        int result;
-        if (depth == 0) {
-            ++evaluated;
-            result = pos_.Value();
-        } else if (depth == 1) {
-            result = ComputerRepliesAtHorizon(alpha, beta);
-        } else if (Stopped()) {
-            result = beta;
-        } else {
-            result = alpha;
-            for (int rr = 0; rr < pos_.Rows(); ++rr) {
-                const bool open = ForEachBit(pos_.HorizontalMoves(rr), [&](int k) {
-                    result = std::max(result, Computer(rr, k, result, beta, depth - 1));
-                    return result < beta;
-                });
-                if (!open) {
-                    result = beta;
-                    break;
-                }
-            }
-        }
-        pos_.RemoveVertical(r, c, undo);
-        return result;
-    }
-
-    // The last ply before the horizon, where each reply is only valued: the
-    // same loop as above with the child's work done in place, unplayed. The
-    // count stays in a local so that the loop stores nothing to memory.
-    int HumanRepliesAtHorizon(int alpha, int beta) {
-        int result = beta;
-        std::uint64_t count = 0;
-        for (int rr = 0; rr + 1 < pos_.Rows(); ++rr) {
-            const bool open = ForEachBit(pos_.VerticalMoves(rr), [&](int k) {
-                ++count;
-                result = std::min(result, pos_.ValueAfterVertical(rr, k));
-                return alpha < result;
+            result = BestReply<R>(w, [&](int rr, int k, Window narrowed) {
+                return Play<R>(rr, k, narrowed.alpha, narrowed.beta, depth - 1);
             });
-            if (!open) {
-                result = alpha;
-                break;
-            }
         }
+        pos_.template Remove<S>(r, c, undo);
+        return result;
+    }
+
+    // The last ply before the horizon, where each reply is only valued, in
+    // place and unplayed. The count stays in a local so that the loop stores
+    // nothing to memory.
+    template <Side R>
+    int RepliesAtHorizon(Window w) {
+        std::uint64_t count = 0;
+        const int result = BestReply<R>(w, [&](int rr, int k, Window) {
+            ++count;
+            return pos_.template ValueAfter<R>(rr, k);
+        });
         evaluated += count;
         return result;
     }
 
-    int ComputerRepliesAtHorizon(int alpha, int beta) {
-        int result = alpha;
-        std::uint64_t count = 0;
-        for (int rr = 0; rr < pos_.Rows(); ++rr) {
-            const bool open = ForEachBit(pos_.HorizontalMoves(rr), [&](int k) {
-                ++count;
-                result = std::max(result, pos_.ValueAfterHorizontal(rr, k));
-                return result < beta;
+    // R's best reply by valueOf(row, column, window), tried in row-major order
+    // with the window narrowed by the best so far; a reply that reaches the
+    // window's far bound cuts the rest off and returns that bound.
+    template <Side R, typename ValueOf>
+    int BestReply(Window w, ValueOf&& valueOf) {
+        const int limit = Limit<R>(w);
+        int result = Own<R>(w);
+        for (int rr = 0; rr < pos_.template MoveRows<R>(); ++rr) {
+            const bool open = ForEachBit(pos_.template Moves<R>(rr), [&](int k) {
+                result = Better<R>(result, valueOf(rr, k, Narrowed<R>(w, result)));
+                return ShortOf<R>(result, limit);
             });
-            if (!open) {
-                result = beta;
-                break;
-            }
+            if (!open) return limit;
         }
-        evaluated += count;
         return result;
     }
 
@@ -191,6 +157,13 @@ private:
         return INT_MAX;
     }
 
+    // A gain signed so that smaller is better for R, as Keep ranks them; the
+    // same flip turns it back.
+    template <Side R>
+    static int Ranked(int gain) {
+        return R == Side::Human ? gain : -gain;
+    }
+
     // What covering one empty cell of a line of n cells (single), or it and the
     // next one (pair), does to the line's greedy count: a run of length L loses
     // the cells and falls into the parts before and after them.
@@ -211,164 +184,144 @@ private:
         }
     }
 
+    // The gains of a line as R's replies cover it: a pair on R's own lines,
+    // one cell on the lines across.
+    template <Side R, Side LineOf>
+    static void CoverGains(const Line<W>& line, int n, int* gains) {
+        if constexpr (R == LineOf) {
+            LineGains(line, n, nullptr, gains);
+        } else {
+            LineGains(line, n, gains, nullptr);
+        }
+    }
+
+    // What R's reply at (rr, k) adds to the value, from the gains of the rows
+    // it touches (each at column k; a pair in a row counts at its left cell)
+    // less those of the columns it touches (each at row rr). rowGains(row)
+    // and columnGains(column) give a line's gains as R covers it.
+    template <Side R, typename RowGains, typename ColumnGains>
+    static int ReplyGain(int rr, int k, RowGains&& rowGains, ColumnGains&& columnGains) {
+        int gain = rowGains(rr)[k] - columnGains(k)[rr];
+        if constexpr (kDown<R> == 1) gain += rowGains(rr + 1)[k];
+        if constexpr (kRight<R> == 1) gain -= columnGains(k + 1)[rr];
+        return gain;
+    }
+
     // The gains of every line of the root position and the best replies of
     // each side by line.
     void KeepRootGains() {
         const int rows = pos_.Rows(), cols = pos_.Cols();
         const auto cells = static_cast<std::size_t>(rows) * cols;
-        rowSingle_.assign(cells, 0);
-        rowPair_.assign(cells, 0);
-        colSingle_.assign(cells, 0);
-        colPair_.assign(cells, 0);
-        for (int r = 0; r < rows; ++r) LineGains(pos_.Row(r), cols, &rowSingle_[r * cols], &rowPair_[r * cols]);
-        for (int c = 0; c < cols; ++c) LineGains(pos_.Col(c), rows, &colSingle_[c * rows], &colPair_[c * rows]);
-        scratch_.assign(3 * static_cast<std::size_t>(std::max(rows, cols)), 0);
-
-        humanReplies_.assign(static_cast<std::size_t>(rows), LineBest{});
-        computerReplies_.assign(static_cast<std::size_t>(rows), LineBest{});
-        for (int rr = 0; rr < rows; ++rr) {
-            if (rr + 1 < rows) {
-                ForEachBit(pos_.VerticalMoves(rr), [&](int k) {
-                    Keep(humanReplies_[rr], {HumanReplyGain(rr, k, RootRow(rowSingle_, rr), RootRow(rowSingle_, rr + 1),
-                                                            RootColumn(colPair_, k)),
-                                             k});
-                    return true;
-                });
-            }
-            ForEachBit(pos_.HorizontalMoves(rr), [&](int k) {
-                Keep(computerReplies_[rr], {-ComputerReplyGain(rr, k, RootRow(rowPair_, rr), RootColumn(colSingle_, k),
-                                                               RootColumn(colSingle_, k + 1)),
-                                            k});
-                return true;
-            });
+        for (auto* gains : {&rootRows_[0], &rootRows_[1], &rootColumns_[0], &rootColumns_[1]}) gains->assign(cells, 0);
+        // One pass over a line fills both sides' tables: the human's replies
+        // cover one cell of a row and a pair of a column, the computer's the reverse.
+        const int computer = Index(Side::Computer), human = Index(Side::Human);
+        for (int r = 0; r < rows; ++r) {
+            LineGains(pos_.Row(r), cols, &rootRows_[human][r * cols], &rootRows_[computer][r * cols]);
         }
+        for (int c = 0; c < cols; ++c) {
+            LineGains(pos_.Col(c), rows, &rootColumns_[computer][c * rows], &rootColumns_[human][c * rows]);
+        }
+        scratch_.assign(3 * static_cast<std::size_t>(std::max(rows, cols)), 0);
+        KeepBestReplies<Side::Human>();
+        KeepBestReplies<Side::Computer>();
         rootGainsKept_ = true;
     }
 
-    // What the human's pair (rr, k)-(rr + 1, k) adds to the value, from the
-    // single-cell gains of rows rr and rr + 1 and the pair gains of column k.
-    static int HumanReplyGain(int rr, int k, const int* upper, const int* lower, const int* column) {
-        return upper[k] + lower[k] - column[rr];
-    }
-
-    // What the computer's pair (rr, k)-(rr, k + 1) adds to the value, from the
-    // pair gains of row rr and the single-cell gains of columns k and k + 1.
-    static int ComputerReplyGain(int rr, int k, const int* row, const int* left, const int* right) {
-        return row[k] - left[rr] - right[rr];
-    }
-
-    const int* RootRow(const std::vector<int>& gains, int r) const { return gains.data() + r * pos_.Cols(); }
-    const int* RootColumn(const std::vector<int>& gains, int c) const { return gains.data() + c * pos_.Rows(); }
-
-    // Computer(r, c, alpha, beta, 1) on the root position.
-    int ComputerRootAtOne(int r, int c, int alpha, int beta) {
-        if (!rootGainsKept_) KeepRootGains();
-        const int rows = pos_.Rows(), cols = pos_.Cols();
-        const auto undo = pos_.PlaceHorizontal(r, c);
-        // The move changed row r (the replies between rows r - 1 and r, and
-        // r and r + 1) and columns c and c + 1: their gains afresh.
-        int* rowR = scratch_.data();
-        int* colC = rowR + std::max(rows, cols);
-        int* colC1 = colC + std::max(rows, cols);
-        LineGains(pos_.Row(r), cols, rowR, nullptr);
-        LineGains(pos_.Col(c), rows, nullptr, colC);
-        LineGains(pos_.Col(c + 1), rows, nullptr, colC1);
-        auto rowGains = [&](int row) -> const int* { return row == r ? rowR : RootRow(rowSingle_, row); };
-        auto columnGains = [&](int k) -> const int* {
-            return k == c ? colC : k == c + 1 ? colC1 : RootColumn(colPair_, k);
-        };
-
-        const int value = pos_.Value();
-        int least = INT_MAX;
-        std::uint64_t count = 0;
-        for (int rr = 0; rr + 1 < rows; ++rr) {
-            const Line<W> moves = pos_.VerticalMoves(rr);
-            if (rr == r - 1 || rr == r) {
-                ForEachBit(moves, [&](int k) {
-                    ++count;
-                    least = std::min(least, value + HumanReplyGain(rr, k, rowGains(rr), rowGains(rr + 1), columnGains(k)));
-                    return true;
-                });
-                continue;
-            }
-            count += moves.Count();
-            for (const int k : {c, c + 1}) {
-                if (moves.Has(k))
-                    least = std::min(least, value + HumanReplyGain(rr, k, RootRow(rowSingle_, rr),
-                                                                   RootRow(rowSingle_, rr + 1), columnGains(k)));
-            }
-            const int gain = BestAvoiding(humanReplies_[rr], c, c + 1);
-            if (gain != INT_MAX) least = std::min(least, value + gain);
+    template <Side R>
+    void KeepBestReplies() {
+        auto& replies = replies_[Index(R)];
+        replies.assign(static_cast<std::size_t>(pos_.Rows()), LineBest{});
+        for (int rr = 0; rr < pos_.template MoveRows<R>(); ++rr) {
+            ForEachBit(pos_.template Moves<R>(rr), [&](int k) {
+                Keep(replies[rr], {Ranked<R>(ReplyGain<R>(rr, k, RootRow<R>(), RootColumn<R>())), k});
+                return true;
+            });
         }
-        int result;
-        if (std::min(least, beta) <= alpha) {
-            result = HumanRepliesAtHorizon(alpha, beta);
-        } else {
-            result = std::min(least, beta);
-            evaluated += count;
-        }
-        pos_.RemoveHorizontal(r, c, undo);
-        return result;
     }
 
-    // Human(r, c, alpha, beta, 1) on the root position.
-    int HumanRootAtOne(int r, int c, int alpha, int beta) {
+    static constexpr int Index(Side s) { return static_cast<int>(s); }
+
+    // The root position's gains of a row, or a column, as R's replies cover
+    // it. The lambdas hold the table's start and stride, so that a loop over
+    // replies keeps them in registers; they last while the tables keep their size.
+    template <Side R>
+    auto RootRow() const {
+        return [gains = rootRows_[Index(R)].data(), cols = pos_.Cols()](int r) { return gains + r * cols; };
+    }
+    template <Side R>
+    auto RootColumn() const {
+        return [gains = rootColumns_[Index(R)].data(), rows = pos_.Rows()](int c) { return gains + c * rows; };
+    }
+
+    // Play<S>(r, c, w, 1) on the root position.
+    template <Side S>
+    int RootAtOne(int r, int c, Window w) {
+        constexpr Side R = Opponent(S);
         if (!rootGainsKept_) KeepRootGains();
-        const int rows = pos_.Rows(), cols = pos_.Cols();
-        const auto undo = pos_.PlaceVertical(r, c);
-        // The move changed rows r and r + 1 and column c, and with it the
-        // replies on columns c - 1 and c of every other row.
-        int* rowR = scratch_.data();
-        int* rowR1 = rowR + std::max(rows, cols);
-        int* colC = rowR1 + std::max(rows, cols);
-        LineGains(pos_.Row(r), cols, nullptr, rowR);
-        LineGains(pos_.Row(r + 1), cols, nullptr, rowR1);
-        LineGains(pos_.Col(c), rows, colC, nullptr);
+        const int rows = pos_.Rows(), cols = pos_.Cols(), span = std::max(rows, cols);
+        const auto undo = pos_.template Place<S>(r, c);
+        // The move changed rows r .. r + kDown<S> and columns c .. c + kRight<S>:
+        // their gains afresh, rows first. Written out, not looped over the
+        // move's cells: in a loop the compiler inlined LineGains and the
+        // root's turn took 2 % more instructions.
+        int* changedRows = scratch_.data();
+        int* changedColumns = changedRows + (1 + kDown<S>) * span;
+        CoverGains<R, Side::Computer>(pos_.Row(r), cols, changedRows);
+        if constexpr (kDown<S> == 1) CoverGains<R, Side::Computer>(pos_.Row(r + 1), cols, changedRows + span);
+        CoverGains<R, Side::Human>(pos_.Col(c), rows, changedColumns);
+        if constexpr (kRight<S> == 1) CoverGains<R, Side::Human>(pos_.Col(c + 1), rows, changedColumns + span);
+        const auto rootRow = RootRow<R>();
+        const auto rootColumn = RootColumn<R>();
         auto rowGains = [&](int row) -> const int* {
-            return row == r ? rowR : row == r + 1 ? rowR1 : RootRow(rowPair_, row);
+            return row == r ? changedRows : kDown<S> == 1 && row == r + 1 ? changedRows + span : rootRow(row);
         };
-        auto columnGains = [&](int k) -> const int* { return k == c ? colC : RootColumn(colSingle_, k); };
+        auto columnGains = [&](int k) -> const int* {
+            return k == c ? changedColumns : kRight<S> == 1 && k == c + 1 ? changedColumns + span : rootColumn(k);
+        };
 
+        // R's replies in rows firstRow and firstRow + 1 touch a changed row;
+        // elsewhere those in columns firstColumn and firstColumn + 1 touch a
+        // changed column, and the others are the row's kept best.
+        const int firstRow = r - kDown<R>, firstColumn = c - kRight<R>;
         const int value = pos_.Value();
-        int greatest = INT_MIN;
+        int best = kNoReply<R>;
         std::uint64_t count = 0;
-        for (int rr = 0; rr < rows; ++rr) {
-            const Line<W> moves = pos_.HorizontalMoves(rr);
-            if (rr == r || rr == r + 1) {
+        const int moveRows = pos_.template MoveRows<R>();
+        for (int rr = 0; rr < moveRows; ++rr) {
+            const Line<W> moves = pos_.template Moves<R>(rr);
+            if (rr == firstRow || rr == firstRow + 1) {
                 ForEachBit(moves, [&](int k) {
                     ++count;
-                    greatest = std::max(greatest, value + ComputerReplyGain(rr, k, rowGains(rr), columnGains(k), columnGains(k + 1)));
+                    best = Better<R>(best, value + ReplyGain<R>(rr, k, rowGains, columnGains));
                     return true;
                 });
                 continue;
             }
             count += moves.Count();
-            for (const int k : {c - 1, c}) {
-                if (moves.Has(k))
-                    greatest = std::max(greatest, value + ComputerReplyGain(rr, k, RootRow(rowPair_, rr), columnGains(k),
-                                                                            columnGains(k + 1)));
+            for (const int k : {firstColumn, firstColumn + 1}) {
+                if (moves.Has(k)) best = Better<R>(best, value + ReplyGain<R>(rr, k, rootRow, columnGains));
             }
-            const int gain = BestAvoiding(computerReplies_[rr], c - 1, c);
-            if (gain != INT_MAX) greatest = std::max(greatest, value - gain);
+            const int gain = BestAvoiding(replies_[Index(R)][rr], firstColumn, firstColumn + 1);
+            if (gain != INT_MAX) best = Better<R>(best, value + Ranked<R>(gain));
         }
-        int result;
-        if (std::max(greatest, alpha) >= beta) {
-            result = ComputerRepliesAtHorizon(alpha, beta);
-        } else {
-            result = std::max(greatest, alpha);
+        int result = Better<R>(best, Own<R>(w));
+        if (ShortOf<R>(result, Limit<R>(w))) {
             evaluated += count;
+        } else {
+            result = RepliesAtHorizon<R>(w);
         }
-        pos_.RemoveVertical(r, c, undo);
+        pos_.template Remove<S>(r, c, undo);
         return result;
     }
 
     BitPosition<W, Short> pos_;
-    // Gains of the root position, row-major for rows and column-major for
-    // columns: entry r * cols + k is cell k of row r, entry c * rows + r cell r of column c.
-    std::vector<int> rowSingle_, rowPair_, colSingle_, colPair_;
-    std::vector<int> scratch_;               // the changed lines' gains
-    std::vector<LineBest> humanReplies_;     // by the upper row of the reply
-    std::vector<LineBest> computerReplies_;  // by the reply's row
+    // Gains of the root position by the side whose replies cover the line,
+    // row-major for rows and column-major for columns: entry r * cols + k is
+    // cell k of row r, entry c * rows + r cell r of column c.
+    std::vector<int> rootRows_[2], rootColumns_[2];
+    std::vector<int> scratch_;              // the changed lines' gains
+    std::vector<LineBest> replies_[2];      // each side's best replies, by the row of their first cell
     bool rootGainsKept_ = false;
 };
 
