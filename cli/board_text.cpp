@@ -39,23 +39,23 @@ std::string DrawBoard(const BAN& board) {
             const int cell = r * board.cols + c;
             const Mark m = marks[static_cast<std::size_t>(cell)];
             switch (m) {
-            case Mark::kFree:
-                AppendField(text, std::to_string(cell), width);
-                break;
-            case Mark::kLeft:
-                text += '<';
-                text.append(width - 1, '=');
-                break;
-            case Mark::kRight:
-                text.append(width - 1, '=');
-                text += '>';
-                break;
-            case Mark::kTop:
-                AppendField(text, "/\\", width);
-                break;
-            case Mark::kBottom:
-                AppendField(text, "\\/", width);
-                break;
+                case Mark::kFree:
+                    AppendField(text, std::to_string(cell), width);
+                    break;
+                case Mark::kLeft:
+                    text += '<';
+                    text.append(width - 1, '=');
+                    break;
+                case Mark::kRight:
+                    text.append(width - 1, '=');
+                    text += '>';
+                    break;
+                case Mark::kTop:
+                    AppendField(text, "/\\", width);
+                    break;
+                case Mark::kBottom:
+                    AppendField(text, "\\/", width);
+                    break;
             }
             if (c + 1 < board.cols) text += m == Mark::kLeft ? '=' : ' ';
         }

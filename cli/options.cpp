@@ -41,23 +41,19 @@ int ParseSide(std::string_view side, std::string_view whole) {
 const std::vector<OptionInfo>& AllOptions() {
     static const std::vector<OptionInfo> options = {
         {"--size", "RxC", "board of R rows and C columns, each 1 to 200 (default 5x5)", kOptSize},
-        {"--level", "N", "look-ahead depth; a negative one plays out every line (default 3)",
-         kOptLevel},
+        {"--level", "N", "look-ahead depth; a negative one plays out every line (default 3)", kOptLevel},
         {"--moves", "LIST",
          "dominoes placed first, in order: hK is the computer's on cells K and K+1, vK the "
          "human's on K and K+C (C columns); separated by spaces or commas, e.g. \"h0,v2 h12\"",
          kOptMoves},
-        {"--draws", "K",
-         "advance the random generator by K draws before the computer moves (default 0)",
-         kOptDraws},
+        {"--draws", "K", "advance the random generator by K draws before the computer moves (default 0)", kOptDraws},
         {"--stats", "",
          "also print on standard error what the command cost: \"evaluated: N\" for turn and "
          "hint, N being the positions valued at the look-ahead horizon; the time and the "
          "positions searched for solve",
          kOptStats},
         {"--second", "", "the computer moves first", kOptSecond},
-        {"--to-move", "SIDE", "solve for this side to move only: computer or human (default both)",
-         kOptToMove},
+        {"--to-move", "SIDE", "solve for this side to move only: computer or human (default both)", kOptToMove},
     };
     return options;
 }
@@ -96,12 +92,12 @@ int ParseLevel(std::string_view text) {
 std::uint64_t ParseDraws(std::string_view text) {
     std::uint64_t value = 0;
     switch (ReadDigits(text, value)) {
-    case Digits::kOk:
-        return value;
-    case Digits::kTooLarge:
-        throw UsageError("bad draws " + Quoted(text) + ": at most 18446744073709551615");
-    case Digits::kMalformed:
-        break;
+        case Digits::kOk:
+            return value;
+        case Digits::kTooLarge:
+            throw UsageError("bad draws " + Quoted(text) + ": at most 18446744073709551615");
+        case Digits::kMalformed:
+            break;
     }
     throw UsageError("bad draws " + Quoted(text) + ": expected a non-negative integer");
 }
@@ -136,8 +132,7 @@ std::vector<MoveToken> ParseMoveList(std::string_view text) {
     return tokens;
 }
 
-Options ParseOptions(const std::vector<std::string>& args, unsigned allowed,
-                     std::string_view commandName) {
+Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std::string_view commandName) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -146,8 +141,7 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed,
             return options;
         }
         if (arg.size() < 2 || arg[0] != '-') {
-            throw UsageError("unexpected argument " + Quoted(arg) + " after " +
-                             std::string(commandName));
+            throw UsageError("unexpected argument " + Quoted(arg) + " after " + std::string(commandName));
         }
 
         std::string_view name = arg;
@@ -169,8 +163,7 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed,
 
         const bool takesValue = !info->valueName.empty();
         if (!takesValue && hasInlineValue) {
-            throw UsageError("option " + std::string(info->name) + " takes no value, got " +
-                             Quoted(arg));
+            throw UsageError("option " + std::string(info->name) + " takes no value, got " + Quoted(arg));
         }
         std::string_view value;
         if (takesValue) {
@@ -179,33 +172,32 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed,
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                throw UsageError("option " + Quoted(name) + " needs a value (" +
-                                 std::string(info->valueName) + ")");
+                throw UsageError("option " + Quoted(name) + " needs a value (" + std::string(info->valueName) + ")");
             }
         }
 
         switch (info->bit) {
-        case kOptSize:
-            ParseSize(value, options.rows, options.cols);
-            break;
-        case kOptLevel:
-            options.level = ParseLevel(value);
-            break;
-        case kOptMoves:
-            options.moves = ParseMoveList(value);
-            break;
-        case kOptDraws:
-            options.draws = ParseDraws(value);
-            break;
-        case kOptStats:
-            options.stats = true;
-            break;
-        case kOptSecond:
-            options.second = true;
-            break;
-        case kOptToMove:
-            options.toMove = ParseToMove(value);
-            break;
+            case kOptSize:
+                ParseSize(value, options.rows, options.cols);
+                break;
+            case kOptLevel:
+                options.level = ParseLevel(value);
+                break;
+            case kOptMoves:
+                options.moves = ParseMoveList(value);
+                break;
+            case kOptDraws:
+                options.draws = ParseDraws(value);
+                break;
+            case kOptStats:
+                options.stats = true;
+                break;
+            case kOptSecond:
+                options.second = true;
+                break;
+            case kOptToMove:
+                options.toMove = ParseToMove(value);
+                break;
         }
     }
     return options;

@@ -23,8 +23,8 @@ enum OptionBit : unsigned {
 // number so that an index beyond any board is reported as such, not wrapped.
 struct MoveToken {
     std::string text;
-    int player = 0;            // PLAYER_COMPUTER for hK, PLAYER_HUMAN for vK
-    std::uint64_t cell = 0;    // K; saturates at the largest uint64 value
+    int player = 0;          // PLAYER_COMPUTER for hK, PLAYER_HUMAN for vK
+    std::uint64_t cell = 0;  // K; saturates at the largest uint64 value
 };
 
 // Which sides to move `solve` answers for.
@@ -56,8 +56,7 @@ const std::vector<OptionInfo>& AllOptions();
 // Parses the arguments that follow the command name. `allowed` is the command's
 // set of OptionBits. Accepts "--name value" and "--name=value"; a repeated option
 // keeps its last value. Throws UsageError naming the offending argument.
-Options ParseOptions(const std::vector<std::string>& args, unsigned allowed,
-                     std::string_view commandName);
+Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std::string_view commandName);
 
 // Reads a non-empty run of decimal digits and nothing else (no sign, no
 // spaces). On kTooLarge the value is saturated at the largest uint64.

@@ -15,8 +15,7 @@ constexpr const char* kProgram = "tileblock-cli";
 
 // Appends `text` wrapped to lines of at most `width` characters, each line
 // starting with `indent`.
-void AppendWrapped(std::string& out, std::string_view text, std::string_view indent,
-                   std::size_t width = 78) {
+void AppendWrapped(std::string& out, std::string_view text, std::string_view indent, std::size_t width = 78) {
     std::string line(indent);
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -54,8 +53,7 @@ std::string Synopsis(const Command& command) {
 }  // namespace
 
 std::string UsageText() {
-    std::string text =
-        "Usage:\n";
+    std::string text = "Usage:\n";
     for (const Command& command : Commands()) {
         text += "  ";
         text += Synopsis(command);
@@ -91,8 +89,7 @@ std::string UsageText() {
     return text;
 }
 
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     try {
         if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
             out << UsageText();
@@ -103,8 +100,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             if (candidate.name == args[0]) command = &candidate;
         }
         if (command == nullptr) {
-            throw UsageError("unknown command " + Quoted(args[0]) + " (see " + kProgram +
-                             " --help)");
+            throw UsageError("unknown command " + Quoted(args[0]) + " (see " + kProgram + " --help)");
         }
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         const Options options = ParseOptions(rest, command->options, command->name);

@@ -13,8 +13,7 @@ namespace tileblock::cli {
 // `err`, with nothing written to `out`), 1 if the program itself failed, 130
 // when Ctrl+C stopped it (after one line on `err`).
 // Each call starts from a fresh board and a freshly seeded generator.
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-           std::ostream& err);
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 // The text printed for --help.
 std::string UsageText();

@@ -6,10 +6,10 @@
 
 class BAN;
 
-extern BAN* Board;     // the current board, owned by whoever set it
-extern int RowCount;   // rows of Board
-extern int ColCount;   // columns of Board
-extern int Level;      // look-ahead depth; negative searches to the end of the game
+extern BAN* Board;    // the current board, owned by whoever set it
+extern int RowCount;  // rows of Board
+extern int ColCount;  // columns of Board
+extern int Level;     // look-ahead depth; negative searches to the end of the game
 
 // Makes `board` the current game at look-ahead depth `level`: RowCount and
 // ColCount are taken from the board, so they cannot disagree with it. The

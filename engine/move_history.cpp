@@ -4,13 +4,10 @@
 
 #include "ban.h"
 
-void MoveHistory::Record(int player, int a, int b) {
-    placed_.push_back({player, std::min(a, b), std::max(a, b)});
-}
+void MoveHistory::Record(int player, int a, int b) { placed_.push_back({player, std::min(a, b), std::max(a, b)}); }
 
 bool MoveHistory::CanTakeBack() const {
-    return std::any_of(placed_.begin(), placed_.end(),
-                       [](const Placed& move) { return move.player == PLAYER_HUMAN; });
+    return std::any_of(placed_.begin(), placed_.end(), [](const Placed& move) { return move.player == PLAYER_HUMAN; });
 }
 
 bool MoveHistory::TakeBack(BAN& board) {

@@ -33,7 +33,7 @@ void SetRandomState(std::uint64_t newState) { state = newState; }
 void SkipRandomDraws(std::uint64_t draws) {
     // One step maps a state s to a*s + c modulo 2^64; compose the step with
     // itself by repeated squaring.
-    std::uint64_t totalMul = 1, totalAdd = 0;                 // the composed map so far
+    std::uint64_t totalMul = 1, totalAdd = 0;                   // the composed map so far
     std::uint64_t stepMul = kMultiplier, stepAdd = kIncrement;  // the map of 2^bit steps
     for (std::uint64_t left = draws; left != 0; left >>= 1) {
         if (left & 1) {

@@ -21,7 +21,12 @@ class RootJob {
 public:
     RootJob(const BAN& board, const std::vector<int>& candidates, Side side, int depth, const ThinkProgress& progress,
             const std::atomic<bool>* stop)
-        : board_(board), candidates_(candidates), side_(side), depth_(depth), progress_(progress), stop_(stop),
+        : board_(board),
+          candidates_(candidates),
+          side_(side),
+          depth_(depth),
+          progress_(progress),
+          stop_(stop),
           values_(candidates.size()) {}
 
     void Work() {
@@ -30,7 +35,7 @@ public:
         for (std::size_t i = next_++; i < candidates_.size(); i = next_++) {
             const int cell = candidates_[i];
             values_[i] = side_ == Side::Computer ? search.ComputerMoveValue(cell, -kWinValue, kWinValue, depth_)
-                                                    : search.HumanMoveValue(cell, -kWinValue, kWinValue, depth_);
+                                                 : search.HumanMoveValue(cell, -kWinValue, kWinValue, depth_);
             Report();
         }
         CountEvaluations(search.Evaluated());

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bit_position.h"
-#include "stop_flag.h"
 #include "side.h"
 #include "side_window.h"
+#include "stop_flag.h"
 
 namespace tileblock {
 
@@ -266,7 +266,7 @@ private:
         // move's cells: in a loop the compiler inlined LineGains and the
         // root's turn took 2 % more instructions.
         int* changedRows = scratch_.data();
-        int* changedColumns = changedRows + (1 + kDown<S>) * span;
+        int* changedColumns = changedRows + (1 + kDown<S>)*span;
         CoverGains<R, Side::Computer>(pos_.Row(r), cols, changedRows);
         if constexpr (kDown<S> == 1) CoverGains<R, Side::Computer>(pos_.Row(r + 1), cols, changedRows + span);
         CoverGains<R, Side::Human>(pos_.Col(c), rows, changedColumns);
@@ -320,8 +320,8 @@ private:
     // row-major for rows and column-major for columns: entry r * cols + k is
     // cell k of row r, entry c * rows + r cell r of column c.
     std::vector<int> rootRows_[2], rootColumns_[2];
-    std::vector<int> scratch_;              // the changed lines' gains
-    std::vector<LineBest> replies_[2];      // each side's best replies, by the row of their first cell
+    std::vector<int> scratch_;          // the changed lines' gains
+    std::vector<LineBest> replies_[2];  // each side's best replies, by the row of their first cell
     bool rootGainsKept_ = false;
 };
 
@@ -331,10 +331,14 @@ std::unique_ptr<Search::Impl> MakeImpl(const int* cells, int rows, int cols) {
     }
     if (rows <= kTableBits && cols <= kTableBits) return std::make_unique<SearchOf<1, true>>(cells, rows, cols);
     switch ((std::max(rows, cols) + 63) / 64) {
-        case 1: return std::make_unique<SearchOf<1, false>>(cells, rows, cols);
-        case 2: return std::make_unique<SearchOf<2, false>>(cells, rows, cols);
-        case 3: return std::make_unique<SearchOf<3, false>>(cells, rows, cols);
-        default: return std::make_unique<SearchOf<4, false>>(cells, rows, cols);
+        case 1:
+            return std::make_unique<SearchOf<1, false>>(cells, rows, cols);
+        case 2:
+            return std::make_unique<SearchOf<2, false>>(cells, rows, cols);
+        case 3:
+            return std::make_unique<SearchOf<3, false>>(cells, rows, cols);
+        default:
+            return std::make_unique<SearchOf<4, false>>(cells, rows, cols);
     }
 }
 

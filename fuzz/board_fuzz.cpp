@@ -40,9 +40,12 @@ void CheckCellsAgreeWithLogs(const BAN& board) {
 // Mostly cells on or next to the board, now and then any integer at all.
 int AnyCell(FuzzedDataProvider& in, int cells) {
     switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0: return in.ConsumeIntegral<int>();
-    case 1: return in.PickValueInArray({INT_MIN, INT_MIN + 1, -1, INT_MAX - 1, INT_MAX});
-    default: return in.ConsumeIntegralInRange(-2, cells + 2);
+        case 0:
+            return in.ConsumeIntegral<int>();
+        case 1:
+            return in.PickValueInArray({INT_MIN, INT_MIN + 1, -1, INT_MAX - 1, INT_MAX});
+        default:
+            return in.ConsumeIntegralInRange(-2, cells + 2);
     }
 }
 
@@ -55,8 +58,8 @@ int OtherCell(FuzzedDataProvider& in, int first, int cols, int cells) {
 }
 
 int AnyPlayer(FuzzedDataProvider& in) {
-    return in.PickValueInArray({PLAYER_COMPUTER, PLAYER_HUMAN, PLAYER_COMPUTER, PLAYER_HUMAN, 0, 3, -1, -2,
-                                INT_MIN, INT_MAX});
+    return in.PickValueInArray(
+        {PLAYER_COMPUTER, PLAYER_HUMAN, PLAYER_COMPUTER, PLAYER_HUMAN, 0, 3, -1, -2, INT_MIN, INT_MAX});
 }
 
 }  // namespace

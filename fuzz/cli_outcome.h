@@ -2,8 +2,8 @@
 // a result, or one error line and nothing else.
 #pragma once
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace tileblock::fuzz {

@@ -82,9 +82,11 @@ void CompareRoots(FuzzedDataProvider& in) {
     tileblock::SetSearchThreads(in.ConsumeIntegralInRange(1, 2));
     std::vector<int> plain;
     reference::ValueComputerMoves(&plain);
-    if (ValueComputerMoves(*::Board, ::Level).values != plain) Fail("the computer's root values differ", -1, -1000, 1000, ::Level);
+    if (ValueComputerMoves(*::Board, ::Level).values != plain)
+        Fail("the computer's root values differ", -1, -1000, 1000, ::Level);
     reference::ValueHumanMoves(&plain);
-    if (ValueHumanMoves(*::Board, ::Level).values != plain) Fail("the human's root values differ", -1, -1000, 1000, ::Level);
+    if (ValueHumanMoves(*::Board, ::Level).values != plain)
+        Fail("the human's root values differ", -1, -1000, 1000, ::Level);
 }
 
 }  // namespace

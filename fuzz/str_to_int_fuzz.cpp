@@ -45,13 +45,15 @@ QString AnyText(const std::uint8_t* data, std::size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data + 1);
     const auto length = static_cast<qsizetype>(size - 1);
     switch (data[0] % 3) {
-    case 0: return QString::fromUtf8(bytes, length);
-    case 1: return QString::fromLatin1(bytes, length);
-    default: {
-        std::u16string units(static_cast<std::size_t>(length / 2), u'\0');
-        std::memcpy(units.data(), bytes, units.size() * sizeof(char16_t));  // the bytes need not be aligned
-        return QString::fromStdU16String(units);
-    }
+        case 0:
+            return QString::fromUtf8(bytes, length);
+        case 1:
+            return QString::fromLatin1(bytes, length);
+        default: {
+            std::u16string units(static_cast<std::size_t>(length / 2), u'\0');
+            std::memcpy(units.data(), bytes, units.size() * sizeof(char16_t));  // the bytes need not be aligned
+            return QString::fromStdU16String(units);
+        }
     }
 }
 

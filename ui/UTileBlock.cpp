@@ -28,31 +28,25 @@ MoveHistory PlayedMoves;
 
 namespace {
 
-void CheckBoardSide(int count, const char* what)
-{
+void CheckBoardSide(int count, const char* what) {
     if (count < kMinBoardSide || count > kMaxBoardSide)
-        throw Exception(std::string("The number of ") + what + " must be from "
-                        + std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide)
-                        + " (not " + std::to_string(count) + ").");
+        throw Exception(std::string("The number of ") + what + " must be from " + std::to_string(kMinBoardSide) +
+                        " to " + std::to_string(kMaxBoardSide) + " (not " + std::to_string(count) + ").");
 }
 
 }  // namespace
 
-TForm1::~TForm1()
-{
+TForm1::~TForm1() {
     // The board belongs to the main window; it goes when the window goes.
     const std::unique_ptr<BAN> board(Board);
     UseGame(nullptr, 0);
-    if (Form1 == this)
-        Form1 = nullptr;
+    if (Form1 == this) Form1 = nullptr;
 }
 
-void TForm1::BindHandlers()
-{
+void TForm1::BindHandlers() {
     auto click = [this](QPushButton* button, void (TForm1::*handler)(TObject*)) {
-        QObject::connect(button, &QPushButton::clicked, this, [=, this] {
-            TApplication::HandleEvent([=, this] { (this->*handler)(button); });
-        });
+        QObject::connect(button, &QPushButton::clicked, this,
+                         [=, this] { TApplication::HandleEvent([=, this] { (this->*handler)(button); }); });
     };
     OnCreate = [this] { FormCreate(this); };
     OnPaint = [this] { FormPaint(this); };
@@ -66,15 +60,15 @@ void TForm1::BindHandlers()
     // is carried out afterwards in its turn.
     QObject::connect(TakeBack1, &QAction::triggered, this,
                      [this] { TApplication::HandleEvent([this] { TakeBack1Click(TakeBack1); }); });
-    Image1->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
-                                 int y) { Image1MouseDown(sender, button, shift, x, y); };
+    Image1->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        Image1MouseDown(sender, button, shift, x, y);
+    };
 }
 
 // Reads the three number boxes and, only when all of them are good, puts a
 // new empty board of that size in place. A refusal raises an exception before
 // anything has changed, so the game under way, if any, can go on.
-void TForm1::ApplyNumberBoxes()
-{
+void TForm1::ApplyNumberBoxes() {
     const int rows = StrToInt(Edit1->text());
     const int cols = StrToInt(Edit2->text());
     const int level = StrToInt(Edit3->text());
@@ -94,50 +88,40 @@ void TForm1::ApplyNumberBoxes()
 void TForm1::FormCreate(TObject* /*Sender*/) { ApplyNumberBoxes(); }
 
 RootValuation TForm1::ValueCurrentComputerMoves(const tileblock::ThinkProgress& progress,
-                                                const std::atomic<bool>* stop)
-{
+                                                const std::atomic<bool>* stop) {
     return ValueComputerMoves(*Board, Level, progress, stop);
 }
 
-RootValuation TForm1::ValueCurrentHumanMoves(const tileblock::ThinkProgress& progress,
-                                             const std::atomic<bool>* stop)
-{
+RootValuation TForm1::ValueCurrentHumanMoves(const tileblock::ThinkProgress& progress, const std::atomic<bool>* stop) {
     return ValueHumanMoves(*Board, Level, progress, stop);
 }
 
-void TForm1::Button1Click(TObject* /*Sender*/)
-{
+void TForm1::Button1Click(TObject* /*Sender*/) {
     ApplyNumberBoxes();
     Repaint();  // the empty board; a pick's highlight is gone
 }
 
-void TForm1::Button2Click(TObject* /*Sender*/)
-{
+void TForm1::Button2Click(TObject* /*Sender*/) {
     Playing = true;
-    if (RadioButton1->isChecked())
-        return;
+    if (RadioButton1->isChecked()) return;
     ComputerReply(/*endIfHumanIsStuck=*/false);
 }
 
-void TForm1::Button4Click(TObject* /*Sender*/)
-{
+void TForm1::Button4Click(TObject* /*Sender*/) {
     ListBox1->Clear();
     std::vector<std::string> lines;
     AppendHintLines(RunThink(HumanValuation, QStringLiteral("Hint…")), lines);
-    for (const std::string& line : lines)
-        ListBox1->Add(line);
+    for (const std::string& line : lines) ListBox1->Add(line);
 }
 
 void TForm1::Button3Click(TObject* /*Sender*/) { Close(); }
 
 void TForm1::Version1Click(TObject* /*Sender*/) { Form2->ShowModal(); }
 
-void TForm1::TakeBack1Click(TObject* /*Sender*/)
-{
+void TForm1::TakeBack1Click(TObject* /*Sender*/) {
     // With nothing of the human's on the board (at most the computer's
     // opening) nothing happens, and a pick in progress stays.
-    if (!PlayedMoves.TakeBack(*Board))
-        return;
+    if (!PlayedMoves.TakeBack(*Board)) return;
     Playing = true;  // a game that had ended goes on
     Picking = false;
     ListBox1->Clear();

@@ -9,9 +9,9 @@
 
 #include <QCoreApplication>
 
+#include "ban.h"
 #include "forms/controls.h"
 #include "forms/form.h"
-#include "ban.h"
 #include "move_history.h"
 #include "turn.h"
 
@@ -27,12 +27,12 @@ class QRadioButton;
 // (Board, RowCount, ColCount, Level in game_state.h); the window sets them.
 // The rest of the game state lives here. Board has RowCount rows and ColCount
 // columns, CellHeight = 400 / RowCount and CellWidth = 400 / ColCount, always.
-extern bool Playing;     // a game is under way: clicks on the board are taken
-extern int CellHeight;   // pixels per row of the board picture
-extern int CellWidth;    // pixels per column of the board picture
-extern bool Picking;     // the first cell of a human move has been picked
-extern int FirstCell;    // cell of the last first click, -1 when it hit none
-extern int SecondCell;   // cell of the last second click, -1 when it hit none
+extern bool Playing;    // a game is under way: clicks on the board are taken
+extern int CellHeight;  // pixels per row of the board picture
+extern int CellWidth;   // pixels per column of the board picture
+extern bool Picking;    // the first cell of a human move has been picked
+extern int FirstCell;   // cell of the last first click, -1 when it hit none
+extern int SecondCell;  // cell of the last second click, -1 when it hit none
 // The order in which the dominoes of the game went onto Board, for Take back.
 // Emptied whenever Board is replaced.
 extern MoveHistory PlayedMoves;
@@ -77,8 +77,8 @@ public:
     // game (Board at depth Level). They run on other threads while the window
     // waits (RunThink), so they may read the engine's globals but must not
     // touch the window. Tests put slower or gated ones in their place.
-    using Valuation = std::function<RootValuation(const tileblock::ThinkProgress& progress,
-                                                  const std::atomic<bool>* stop)>;
+    using Valuation =
+        std::function<RootValuation(const tileblock::ThinkProgress& progress, const std::atomic<bool>* stop)>;
     static RootValuation ValueCurrentComputerMoves(const tileblock::ThinkProgress& progress,
                                                    const std::atomic<bool>* stop);
     static RootValuation ValueCurrentHumanMoves(const tileblock::ThinkProgress& progress,

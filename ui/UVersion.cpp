@@ -17,8 +17,7 @@ constexpr int kClientHeight = 233;
 
 }  // namespace
 
-TForm2::TForm2() : TForm(kClientWidth, kClientHeight, /*hasMenu=*/false)
-{
+TForm2::TForm2() : TForm(kClientWidth, kClientHeight, /*hasMenu=*/false) {
     setWindowTitle(QStringLiteral("TileBlock 2.0"));
     move(192, 107);
     QWidget* client = Client();
@@ -27,8 +26,8 @@ TForm2::TForm2() : TForm(kClientWidth, kClientHeight, /*hasMenu=*/false)
     Label3 = CreateLabel(client, tr("TileBlock developers"), -24, 104, 96, 198, 24);
     Label4 = CreateLabel(client, tr("The TileBlock project"), -24, 48, 136, 375, 24);
 
-    BitBtn1 = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("OK"), client);
+    BitBtn1 =
+        new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), client);
     SetBounds(BitBtn1, 256, 184, 75, 25);
     BitBtn1->setAutoDefault(false);
     SetDefaultButton(BitBtn1);
@@ -36,8 +35,6 @@ TForm2::TForm2() : TForm(kClientWidth, kClientHeight, /*hasMenu=*/false)
     QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
 }
 
-TForm2::~TForm2()
-{
-    if (Form2 == this)
-        Form2 = nullptr;
+TForm2::~TForm2() {
+    if (Form2 == this) Form2 = nullptr;
 }

@@ -6,16 +6,15 @@
 #include "ban.h"
 #include "game_state.h"
 
-int CellEdge(int size, int index, EdgeOffset offset)
-{
+int CellEdge(int size, int index, EdgeOffset offset) {
     // Exact integer form of the extended-precision product.
     switch (offset) {
-    case EdgeOffset::Tenth:
-        return size * (10 * index + 1) / 10;
-    case EdgeOffset::NineTenths:
-        return size * (10 * index + 9) / 10;
-    case EdgeOffset::OneAndNineTenths:
-        return size * (10 * index + 19) / 10 - (size % 10 == 0 ? 1 : 0);
+        case EdgeOffset::Tenth:
+            return size * (10 * index + 1) / 10;
+        case EdgeOffset::NineTenths:
+            return size * (10 * index + 9) / 10;
+        case EdgeOffset::OneAndNineTenths:
+            return size * (10 * index + 19) / 10 - (size % 10 == 0 ? 1 : 0);
     }
     return 0;
 }
@@ -26,8 +25,7 @@ constexpr int kSquare = 400;  // the board square, whatever the picture's size
 
 }  // namespace
 
-void TForm1::FormPaint(TObject* /*Sender*/)
-{
+void TForm1::FormPaint(TObject* /*Sender*/) {
     TCanvas& canvas = Image1->Canvas();
 
     canvas.Brush.Color = clWhite;
@@ -44,8 +42,7 @@ void TForm1::FormPaint(TObject* /*Sender*/)
         canvas.LineTo(k * CellWidth, kSquare);
     }
 
-    if (!Board)
-        return;  // no board before start-up has built one
+    if (!Board) return;  // no board before start-up has built one
     using enum EdgeOffset;
     // Each domino is drawn from its top or left cell alone.
     canvas.Brush.Color = clBlue;
@@ -54,8 +51,7 @@ void TForm1::FormPaint(TObject* /*Sender*/)
         const int r = cell / ColCount;
         const int k = cell % ColCount;
         canvas.Rectangle(CellEdge(CellWidth, k, Tenth), CellEdge(CellHeight, r, Tenth),
-                         CellEdge(CellWidth, k, NineTenths),
-                         CellEdge(CellHeight, r, OneAndNineTenths));
+                         CellEdge(CellWidth, k, NineTenths), CellEdge(CellHeight, r, OneAndNineTenths));
     }
     canvas.Brush.Color = clRed;
     for (int m = 0; m < Board->computerCount; ++m) {
@@ -63,18 +59,16 @@ void TForm1::FormPaint(TObject* /*Sender*/)
         const int r = cell / ColCount;
         const int k = cell % ColCount;
         canvas.Rectangle(CellEdge(CellWidth, k, Tenth), CellEdge(CellHeight, r, Tenth),
-                         CellEdge(CellWidth, k, OneAndNineTenths),
-                         CellEdge(CellHeight, r, NineTenths));
+                         CellEdge(CellWidth, k, OneAndNineTenths), CellEdge(CellHeight, r, NineTenths));
     }
 }
 
-void TForm1::DrawPickHighlight(int cell)
-{
+void TForm1::DrawPickHighlight(int cell) {
     using enum EdgeOffset;
     const int r = cell / ColCount;
     const int k = cell % ColCount;
     TCanvas& canvas = Image1->Canvas();
     canvas.Brush.Color = clYellow;
-    canvas.Rectangle(CellEdge(CellWidth, k, Tenth), CellEdge(CellHeight, r, Tenth),
-                     CellEdge(CellWidth, k, NineTenths), CellEdge(CellHeight, r, NineTenths));
+    canvas.Rectangle(CellEdge(CellWidth, k, Tenth), CellEdge(CellHeight, r, Tenth), CellEdge(CellWidth, k, NineTenths),
+                     CellEdge(CellHeight, r, NineTenths));
 }

@@ -7,8 +7,7 @@
 #include "language.h"
 #include "random.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     SeedRandom(1);  // once, before any window exists; never again
     TApplication application(argc, argv);
     // Whatever escapes start-up or the message loop is shown like the

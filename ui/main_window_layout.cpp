@@ -21,8 +21,7 @@ namespace {
 constexpr int kClientWidth = 765;
 constexpr int kClientHeight = 455;
 
-QLineEdit* MakeEdit(QWidget* parent, const QString& text, int left, int top, int width, int height)
-{
+QLineEdit* MakeEdit(QWidget* parent, const QString& text, int left, int top, int width, int height) {
     auto* edit = new QLineEdit(text, parent);
     edit->setFont(FormFont(-19));
     SetBounds(edit, left, top, width, height);
@@ -33,9 +32,7 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& text, int left, int top, int
 // in the language in force. The stored width was made for the Japanese
 // caption; a wider translation widens the button by as much, so that nothing
 // of it is cut.
-QRadioButton* MakeRadio(QWidget* parent, const char* japanese, int left, int top, int width,
-                        int height)
-{
+QRadioButton* MakeRadio(QWidget* parent, const char* japanese, int left, int top, int width, int height) {
     QRadioButton design(QString::fromUtf8(japanese));
     design.setFont(FormFont(-16));
     auto* radio = new QRadioButton(TForm1::tr(japanese), parent);
@@ -45,9 +42,7 @@ QRadioButton* MakeRadio(QWidget* parent, const char* japanese, int left, int top
     return radio;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& caption, int left, int top, int width,
-                        int height)
-{
+QPushButton* MakeButton(QWidget* parent, const QString& caption, int left, int top, int width, int height) {
     auto* button = new QPushButton(caption, parent);
     SetBounds(button, left, top, width, height);
     button->setAutoDefault(false);
@@ -56,15 +51,13 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, int left, int t
 
 }  // namespace
 
-TForm1::TForm1() : TForm(kClientWidth, kClientHeight, /*hasMenu=*/true)
-{
+TForm1::TForm1() : TForm(kClientWidth, kClientHeight, /*hasMenu=*/true) {
     setWindowTitle(QStringLiteral("TILEBLOCK VERSION 2.0"));
     BuildLayout();
     BindHandlers();
 }
 
-void TForm1::BuildLayout()
-{
+void TForm1::BuildLayout() {
     QWidget* client = Client();
 
     Panel1 = new TPanel(client);
@@ -89,9 +82,9 @@ void TForm1::BuildLayout()
     SetBounds(GroupBox1, 440, 168, 185, 89);
     // The frame runs through the middle of the caption, so the radio buttons'
     // stored places lie inside it.
-    GroupBox1->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 7px; top: 0px; padding: 0 2px; }"));
+    GroupBox1->setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 7px; top: 0px; padding: 0 2px; }"));
     RadioButton1 = MakeRadio(GroupBox1, QT_TR_NOOP("あなたが先手"), 16, 16, 113, 17);
     RadioButton1->setChecked(true);
     RadioButton2 = MakeRadio(GroupBox1, QT_TR_NOOP("あなたが後手"), 16, 56, 113, 17);
@@ -116,9 +109,8 @@ void TForm1::BuildLayout()
     // radio button), Edit1, Edit2, Set, Play, End, Edit3, the list, Hint.
     Panel1->setFocusPolicy(Qt::NoFocus);
     Image1->setFocusPolicy(Qt::NoFocus);
-    QWidget* const order[] = {RadioButton1, RadioButton2, Edit1, Edit2, Button1, Button2,
-                              Button3, Edit3, ListBox1, Button4};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    QWidget* const order[] = {RadioButton1, RadioButton2, Edit1, Edit2,    Button1,
+                              Button2,      Button3,      Edit3, ListBox1, Button4};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     RadioButton1->setFocus();
 }

@@ -19,8 +19,7 @@ namespace {
 // a count that comes after the think is never shown.
 class ProgressLine {
 public:
-    ProgressLine(QLabel* label, QString caption) : label_(label), caption_(std::move(caption))
-    {
+    ProgressLine(QLabel* label, QString caption) : label_(label), caption_(std::move(caption)) {
         label_->setText(caption_);
         QObject::connect(&poll_, &QTimer::timeout, label_, [this] { Show(); });
         poll_.start(kPollMs);
@@ -30,15 +29,13 @@ public:
     ProgressLine& operator=(const ProgressLine&) = delete;
 
     // On a worker thread.
-    void Report(int done, int total)
-    {
+    void Report(int done, int total) {
         total_.store(total, std::memory_order_relaxed);
         done_.store(done, std::memory_order_release);
     }
 
     // On the user-interface thread, when the thinking is over.
-    void Finish()
-    {
+    void Finish() {
         poll_.stop();
         label_->clear();
     }
@@ -46,12 +43,10 @@ public:
 private:
     static constexpr int kPollMs = 40;
 
-    void Show()
-    {
+    void Show() {
         const int done = done_.load(std::memory_order_acquire);
         const int total = total_.load(std::memory_order_relaxed);
-        if (done == shown_)
-            return;
+        if (done == shown_) return;
         shown_ = done;
         label_->setText(QStringLiteral("%1 %2 / %3").arg(caption_).arg(done).arg(total));
     }
@@ -66,8 +61,7 @@ private:
 
 }  // namespace
 
-RootValuation TForm1::RunThink(const Valuation& valuation, const QString& caption)
-{
+RootValuation TForm1::RunThink(const Valuation& valuation, const QString& caption) {
     ProgressLine line(Label9, caption);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([&] {

@@ -86,8 +86,8 @@ private:
     int cellCount() { return board().rows * board().cols; }
 
     void Introduce() {
-        io_.out << "TileBlock on a " << board().rows << "x" << board().cols << " board, level "
-                << session_.level() << ". You move " << (second_ ? "second" : "first") << ".\n";
+        io_.out << "TileBlock on a " << board().rows << "x" << board().cols << " board, level " << session_.level()
+                << ". You move " << (second_ ? "second" : "first") << ".\n";
         ShowRules();
         io_.out << '\n' << DrawBoard(board());
     }
@@ -126,8 +126,7 @@ private:
         const int cols = board().cols;
         const auto count = static_cast<std::uint64_t>(cellCount());
         if (parsed == Digits::kTooLarge || cell >= count) {
-            io_.out << "There is no cell " << std::string(digits) << ": the cells run from 0 to "
-                    << count - 1 << ".\n";
+            io_.out << "There is no cell " << std::string(digits) << ": the cells run from 0 to " << count - 1 << ".\n";
             return false;
         }
         const int top = static_cast<int>(cell);
@@ -138,8 +137,7 @@ private:
             return false;
         }
         if (bottom >= cellCount()) {
-            io_.out << "Cell " << top
-                    << " is in the bottom row: your domino also needs the cell below it.\n";
+            io_.out << "Cell " << top << " is in the bottom row: your domino also needs the cell below it.\n";
             return false;
         }
         if (cells[static_cast<std::size_t>(bottom)] != 0) {
@@ -151,8 +149,7 @@ private:
             return false;
         }
         history_.Record(PLAYER_HUMAN, top, bottom);
-        io_.out << "You play " << top << " (cells " << top << " and " << bottom << ").\n"
-                << DrawBoard(board());
+        io_.out << "You play " << top << " (cells " << top << " and " << bottom << ").\n" << DrawBoard(board());
         return true;
     }
 
@@ -168,8 +165,7 @@ private:
         }
         history_.Record(PLAYER_COMPUTER, move, move + 1);
         io_.out << "Computer's candidates (cell :value):\n"
-                << WrapLines(lines) << "Computer plays " << move << " (cells " << move << " and "
-                << move + 1 << ").\n"
+                << WrapLines(lines) << "Computer plays " << move << " (cells " << move << " and " << move + 1 << ").\n"
                 << DrawBoard(board());
         return HumanCanMove();
     }

@@ -150,8 +150,10 @@ void PackShifts(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& o
         const std::uint64_t left = t >> 1;
         const std::uint64_t right = t << 2;
         std::uint64_t spare = 0;
-        if (((taken | aroundUsed) & left) == 0) spare = left;
-        else if (((safe | taken | aroundUsed) & right) == 0) spare = right;
+        if (((taken | aroundUsed) & left) == 0)
+            spare = left;
+        else if (((safe | taken | aroundUsed) & right) == 0)
+            spare = right;
         if (spare == 0) continue;
         taken |= spare;
         used[r] |= spare;

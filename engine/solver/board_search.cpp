@@ -35,8 +35,10 @@ bool BoardSearch<B>::Node(State<B> st, int ply) {
     // Once aborted, every node returns at once without storing anything: a parent
     // checks `aborted_` after each child, before it could store its own result.
     if ((++nodes_ & kStopCheckMask) == 0) {
-        if (Stopping()) aborted_ = true;
-        else if (busy_ != nullptr) CheckPath(ply);
+        if (Stopping())
+            aborted_ = true;
+        else if (busy_ != nullptr)
+            CheckPath(ply);
     }
     // Likewise while unwinding to a position another thread has solved.
     if (aborted_ || unwindTo_ >= 0) return false;
@@ -169,14 +171,14 @@ TableKey BoardSearch<B>::KeyOf(const State<B>& st, int side) const {
     B canon = st.board[0];
     for (int k = 2; k < 5; ++k) canon = std::min(canon, st.board[k]);
     std::uint64_t high = 0;
-    if constexpr (kBits<B> > 64) high = static_cast<std::uint64_t>(canon >> 64);
+    if constexpr (kBits < B >> 64) high = static_cast<std::uint64_t>(canon >> 64);
     return TableKey::Make(static_cast<std::uint64_t>(canon), high, g_.h, g_.w, side, st.reserve);
 }
 
 template <class B>
 std::uint64_t BoardSearch<B>::QuickHash(const State<B>& st, int side) {
     std::uint64_t h = static_cast<std::uint64_t>(st.board[0]);
-    if constexpr (kBits<B> > 64) h ^= static_cast<std::uint64_t>(st.board[0] >> 64) * 0x9e3779b97f4a7c15ULL;
+    if constexpr (kBits < B >> 64) h ^= static_cast<std::uint64_t>(st.board[0] >> 64) * 0x9e3779b97f4a7c15ULL;
     h ^= static_cast<std::uint64_t>(st.reserve + 1000) * 0xbf58476d1ce4e5b9ULL + static_cast<std::uint64_t>(side);
     h ^= h >> 31;
     h *= 0x94d049bb133111ebULL;
@@ -188,8 +190,10 @@ template <class B>
 template <Side S>
 State<B> BoardSearch<B>::Play(const State<B>& st, int anchor) const {
     State<B> child = st;
-    if (anchor >= 0) child.Fill(g_.move[SideIndex(S)][anchor]);
-    else child.reserve += S == Side::Computer ? -1 : 1;
+    if (anchor >= 0)
+        child.Fill(g_.move[SideIndex(S)][anchor]);
+    else
+        child.reserve += S == Side::Computer ? -1 : 1;
     return child;
 }
 

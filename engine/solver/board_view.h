@@ -34,10 +34,14 @@ struct Orient {
                 o.all |= bit;
                 if (c != 0) o.notFirst |= bit;
                 if (c != cols - 1) o.notLast |= bit;
-                if (c % 2 == 0) o.evenCol |= bit;
-                else o.oddCol |= bit;
-                if (r % 2 == 0) o.evenRows |= bit;
-                else o.oddRows |= bit;
+                if (c % 2 == 0)
+                    o.evenCol |= bit;
+                else
+                    o.oddCol |= bit;
+                if (r % 2 == 0)
+                    o.evenRows |= bit;
+                else
+                    o.oddRows |= bit;
             }
         }
         return o;

@@ -31,8 +31,7 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     const B openBelow2 = Shr(x, 2 * c);
     const B pockets = squares & ~(openAbove | Shr(openAbove, 1) | openBelow2 | Shr(openBelow2, 1));
     const B openBelow3 = Shr(x, 3 * c);
-    const B talls =
-        squares & Shr(dominoes, 2 * c) & ~(openAbove | Shr(openAbove, 1) | openBelow3 | Shr(openBelow3, 1));
+    const B talls = squares & Shr(dominoes, 2 * c) & ~(openAbove | Shr(openAbove, 1) | openBelow3 | Shr(openBelow3, 1));
     // Pockets (and tall pockets) overlap only side by side in the same lines: of a
     // run of L of them every other one is taken, ceil(L / 2) disjoint ones. Only
     // their cells leave the race: the other side spoils a pocket from inside, so
@@ -62,8 +61,7 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     base.lone = safeStarts & safeEnds;
     // First cells of even runs are found for lengths two and four only.
     const B lastEven = safeEnds & ~base.leftOver;
-    const B firstEven =
-        safeStarts & o.notLast & (Shr(lastEven, 1) | (Shr(lastEven, 3) & Shr(safe, 1) & Shr(safe, 2)));
+    const B firstEven = safeStarts & o.notLast & (Shr(lastEven, 1) | (Shr(lastEven, 3) & Shr(safe, 1) & Shr(safe, 2)));
     base.beside = (Shl(lastEven, 1) & o.notFirst) | (Shr(firstEven, 1) & o.notLast);
     base.three = safeStarts & Shr(safe & o.notFirst, 1) & Shr(safe & o.notFirst & Shl(o.notFirst, 1), 2) &
                  ~Shr(safe & o.notFirst & Shl(o.notFirst, 1) & Shl(o.notFirst, 2), 3);

@@ -12,17 +12,17 @@ namespace solver::detail {
 // safe runs, and the cells whose filling costs the other side a domino.
 template <class B>
 struct ClaimsBase {
-    int p = 0;               // disjoint pockets
-    int tall = 0;            // disjoint tall pockets
-    B pocketSides{};         // cells on the line beside the pairs of the pockets counted
-    B tallSides{};           // cells on the line beside the pairs a tall pocket makes safe
-    B contested{};           // cells the other side can reach, pockets counted left out
-    B leftOver{};            // spare cells of the safe runs of odd length
-    B lone{};                // safe runs of one cell
-    B three{};               // first cells of the safe runs of exactly three cells
-    B beside{};              // cells next to an end of a safe run of two or four cells, or
-                             // after the last cell of a longer even one (where shifts lie)
-    B costly[2]{};           // CostlyCells read from the start and from the end
+    int p = 0;        // disjoint pockets
+    int tall = 0;     // disjoint tall pockets
+    B pocketSides{};  // cells on the line beside the pairs of the pockets counted
+    B tallSides{};    // cells on the line beside the pairs a tall pocket makes safe
+    B contested{};    // cells the other side can reach, pockets counted left out
+    B leftOver{};     // spare cells of the safe runs of odd length
+    B lone{};         // safe runs of one cell
+    B three{};        // first cells of the safe runs of exactly three cells
+    B beside{};       // cells next to an end of a safe run of two or four cells, or
+                      // after the last cell of a longer even one (where shifts lie)
+    B costly[2]{};    // CostlyCells read from the start and from the end
 };
 
 // Finds the pockets, the shapes of the safe runs (`safe`: the cells the other side

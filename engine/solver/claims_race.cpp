@@ -77,9 +77,9 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     // reaches the other's cells was taken out with it.
     const B notContested = x & ~contested;
     B pairs = contested & Shr(contested, 1) & o.notLast;
-    const B closedBelow = RunLeftCells(pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) &
-                                           ~Shl(notContested, c) & ~Shl(notContested, c - 1),
-                                       o);
+    const B closedBelow = RunLeftCells(
+        pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) & ~Shl(notContested, c) & ~Shl(notContested, c - 1),
+        o);
     B taken = closedBelow | Shl(closedBelow, 1);
     contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
     pairs = contested & Shr(contested, 1) & o.notLast;
@@ -102,8 +102,8 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     // on the right or the first of three whose last cell is not (the safe move then
     // moves over to the last two).
     const B spareRight = leftOver & ~optionCells & (Shr(contested, 1) & o.notLast);
-    const B spareLeft = ((lone & ~spareRight) | (three & ~Shr(spareRight, 2))) & ~optionCells &
-                        (Shl(contested, 1) & o.notFirst);
+    const B spareLeft =
+        ((lone & ~spareRight) | (three & ~Shr(spareRight, 2))) & ~optionCells & (Shl(contested, 1) & o.notFirst);
     // Shifts (their contested cells u), and the contested cells left before the
     // spare cells join them, where follow-ups may lie.
     const B shiftCells = (base.beside | (Shr(three & ~spareLeft, 1) & o.notLast)) & contested;

@@ -126,8 +126,7 @@ int ShelfHeight(const std::vector<Region>& regions, int width, std::vector<std::
 
 }  // namespace
 
-bool PackRegions(int rows, int cols, const std::vector<std::uint8_t>& empty, int reserve, int maxCells,
-                 Layout& out) {
+bool PackRegions(int rows, int cols, const std::vector<std::uint8_t>& empty, int reserve, int maxCells, Layout& out) {
     std::vector<Region> regions = FindRegions(rows, cols, empty);
     out.reserve = reserve;
     if (regions.empty()) {

@@ -27,7 +27,6 @@ void StripOneSidedLines(int rows, int cols, std::vector<std::uint8_t>& empty, in
 
 // Places the regions of `empty` on a board of at most `maxCells` cells. False when
 // they do not fit. `out.reserve` is `reserve`.
-bool PackRegions(int rows, int cols, const std::vector<std::uint8_t>& empty, int reserve, int maxCells,
-                 Layout& out);
+bool PackRegions(int rows, int cols, const std::vector<std::uint8_t>& empty, int reserve, int maxCells, Layout& out);
 
 }  // namespace solver::detail

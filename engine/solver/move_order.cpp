@@ -16,8 +16,7 @@ namespace solver::detail {
 // Equal scores go by the move's place on the board (Geometry::PlaceRank).
 // Moves on cells the opponent can never reach at all come last.
 template <class B, Side S>
-int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, B mySafe, B opSafe,
-               Move* moves) {
+int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, B mySafe, B opSafe, Move* moves) {
     constexpr int s = SideIndex(S);
     const Orient<B>& ox = g.view[s];
     const Orient<B>& oy = g.view[SideIndex(Opponent(S))];

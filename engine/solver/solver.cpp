@@ -135,9 +135,12 @@ struct Solver::Impl {
     std::shared_ptr<const Geometry<B>> GeometryFor(int rows, int cols) {
         std::lock_guard<std::mutex> lock(geometryMutex);
         auto& cache = [&]() -> auto& {
-            if constexpr (std::is_same_v<B, std::uint64_t>) return geometry64;
-            else return geometry128;
-        }();
+            if constexpr (std::is_same_v<B, std::uint64_t>)
+                return geometry64;
+            else
+                return geometry128;
+        }
+        ();
         const auto found = cache.find({rows, cols});
         if (found != cache.end()) return found->second;
         if (cache.size() >= 256) cache.clear();  // searches in progress hold their own
@@ -332,14 +335,13 @@ struct Solver::Impl {
         for (std::size_t from = 0; from < moves.size(); from += batch) {
             if (StopRequested(callerStop.load(std::memory_order_acquire))) break;
             const std::size_t count = std::min(batch, moves.size() - from);
-            const std::vector<bool> opponentWins =
-                SolveAll(count, [&](std::size_t k) { return child(from + k); }, opponent, empty);
+            const std::vector<bool> opponentWins = SolveAll(
+                count, [&](std::size_t k) { return child(from + k); }, opponent, empty);
             for (const bool opponentWon : opponentWins) wins.push_back(!opponentWon);
             if (progress) progress(static_cast<int>(wins.size()), static_cast<int>(moves.size()));
         }
         return wins;
     }
-
 };
 
 Solver::Solver(std::size_t tableBytes) : impl_(std::make_unique<Impl>(tableBytes)) {}
@@ -347,7 +349,8 @@ Solver::~Solver() = default;
 
 bool Solver::ToMoveWins(const Position& p, Side toMove) {
     Validate(p);
-    return impl_->SolveAll(1, [&](std::size_t) { return p; }, detail::SideIndex(toMove), EmptyCount(p))[0];
+    return impl_->SolveAll(
+        1, [&](std::size_t) { return p; }, detail::SideIndex(toMove), EmptyCount(p))[0];
 }
 
 std::vector<bool> Solver::MovesThatWin(const Position& p, Side mover) {

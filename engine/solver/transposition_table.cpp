@@ -162,10 +162,8 @@ void PutPacked(std::uint64_t (&word)[7], U128 identity, bool toMoveWins, int wor
             }
         }
     }
-    const U128 entry = identity | static_cast<U128>(static_cast<std::uint64_t>(work) & kWorkMask)
-                                         << kPackedWorkShift |
-                          static_cast<U128>(toMoveWins ? 1 : 0) << kPackedWinShift |
-                          U128{1} << kPackedValidShift;
+    const U128 entry = identity | static_cast<U128>(static_cast<std::uint64_t>(work) & kWorkMask) << kPackedWorkShift |
+                       static_cast<U128>(toMoveWins ? 1 : 0) << kPackedWinShift | U128{1} << kPackedValidShift;
     WritePacked(word, target, entry);
 }
 
@@ -295,16 +293,17 @@ void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
     std::uint64_t sequence = Load(b->sequence);
     if ((sequence & 1) != 0) return;
     if (!std::atomic_ref<std::uint64_t>(b->sequence)
-             .compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire,
-                                      std::memory_order_relaxed)) {
+             .compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire, std::memory_order_relaxed)) {
         return;  // another thread is writing this bucket: skip, a store is only a hint
     }
     Fence(std::memory_order_release);
     std::uint64_t word[7];
     for (int i = 0; i < 7; ++i) word[i] = Load(b->word[i]);
     U128 identity;
-    if (PackedIdentity(key, identity)) PutPacked(word, identity, toMoveWins, work);
-    else PutFull(word, key, toMoveWins, work);
+    if (PackedIdentity(key, identity))
+        PutPacked(word, identity, toMoveWins, work);
+    else
+        PutFull(word, key, toMoveWins, work);
     for (int i = 0; i < 7; ++i) Put(b->word[i], word[i], kWordWrite);
     Put(b->sequence, sequence + 2, std::memory_order_release);
 }

@@ -5,9 +5,8 @@
 #include "../stop_flag.h"
 
 namespace solver::detail {
-WideSearch::WideSearch(int rows, int cols, const std::vector<std::uint8_t>& covered,
-                       const std::atomic<bool>* stop, SmallSolver small, int smallCells,
-                       const std::atomic<bool>* callerStop)
+WideSearch::WideSearch(int rows, int cols, const std::vector<std::uint8_t>& covered, const std::atomic<bool>* stop,
+                       SmallSolver small, int smallCells, const std::atomic<bool>* callerStop)
     : rows_(rows),
       cols_(cols),
       stride_(cols + 2),

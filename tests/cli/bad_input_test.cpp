@@ -35,68 +35,50 @@ TEST_P(BadInput, OneLineOnStderrNothingOnStdoutStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandsAndOptions, BadInput,
-    ::testing::Values(BadCase{{"frob"}, "frob"}, BadCase{{""}, ""},
-                      BadCase{{"Turn"}, "Turn"}, BadCase{{"--size", "3x3"}, "--size"},
-                      BadCase{{"turn", "--bogus"}, "--bogus"}, BadCase{{"turn", "-x"}, "-x"},
-                      BadCase{{"turn", "extra"}, "extra"}, BadCase{{"turn", "-"}, "-"},
+    ::testing::Values(BadCase{{"frob"}, "frob"}, BadCase{{""}, ""}, BadCase{{"Turn"}, "Turn"},
+                      BadCase{{"--size", "3x3"}, "--size"}, BadCase{{"turn", "--bogus"}, "--bogus"},
+                      BadCase{{"turn", "-x"}, "-x"}, BadCase{{"turn", "extra"}, "extra"}, BadCase{{"turn", "-"}, "-"},
                       // Options that exist but not for this command.
-                      BadCase{{"hint", "--draws", "3"}, "--draws"},
-                      BadCase{{"turn", "--second"}, "--second"},
-                      BadCase{{"play", "--stats"}, "--stats"},
-                      BadCase{{"play", "--moves", "h0"}, "--moves"},
+                      BadCase{{"hint", "--draws", "3"}, "--draws"}, BadCase{{"turn", "--second"}, "--second"},
+                      BadCase{{"play", "--stats"}, "--stats"}, BadCase{{"play", "--moves", "h0"}, "--moves"},
                       BadCase{{"turn", "--stats=yes"}, "--stats=yes"},
                       // Options missing their value.
-                      BadCase{{"turn", "--size"}, "--size"},
-                      BadCase{{"hint", "--level"}, "--level"},
-                      BadCase{{"turn", "--moves"}, "--moves"},
-                      BadCase{{"turn", "--stats", "--draws"}, "--draws"}));
+                      BadCase{{"turn", "--size"}, "--size"}, BadCase{{"hint", "--level"}, "--level"},
+                      BadCase{{"turn", "--moves"}, "--moves"}, BadCase{{"turn", "--stats", "--draws"}, "--draws"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, BadInput,
-    ::testing::Values(BadCase{{"turn", "--size", "0x5"}, "0x5"},
-                      BadCase{{"turn", "--size", "5x0"}, "5x0"},
-                      BadCase{{"hint", "--size", "201x1"}, "201x1"},
-                      BadCase{{"play", "--size", "1x201"}, "1x201"},
+    ::testing::Values(BadCase{{"turn", "--size", "0x5"}, "0x5"}, BadCase{{"turn", "--size", "5x0"}, "5x0"},
+                      BadCase{{"hint", "--size", "201x1"}, "201x1"}, BadCase{{"play", "--size", "1x201"}, "1x201"},
                       BadCase{{"turn", "--size", "5"}, "5"}, BadCase{{"turn", "--size", "5x"}, "5x"},
-                      BadCase{{"turn", "--size", "x5"}, "x5"},
-                      BadCase{{"turn", "--size", "5x5x5"}, "5x5x5"},
-                      BadCase{{"turn", "--size", "-1x5"}, "-1x5"},
-                      BadCase{{"turn", "--size", "5 x 5"}, "5 x 5"},
-                      BadCase{{"turn", "--size", "5*5"}, "5*5"},
-                      BadCase{{"turn", "--size", ""}, ""},
-                      BadCase{{"turn", "--size=", }, ""},
+                      BadCase{{"turn", "--size", "x5"}, "x5"}, BadCase{{"turn", "--size", "5x5x5"}, "5x5x5"},
+                      BadCase{{"turn", "--size", "-1x5"}, "-1x5"}, BadCase{{"turn", "--size", "5 x 5"}, "5 x 5"},
+                      BadCase{{"turn", "--size", "5*5"}, "5*5"}, BadCase{{"turn", "--size", ""}, ""},
+                      BadCase{{
+                                  "turn",
+                                  "--size=",
+                              },
+                              ""},
                       BadCase{{"turn", "--size", "4294967301x5"}, "4294967301x5"},
-                      BadCase{{"turn", "--size", "99999999999999999999999x5"},
-                              "99999999999999999999999x5"}));
+                      BadCase{{"turn", "--size", "99999999999999999999999x5"}, "99999999999999999999999x5"}));
 
 INSTANTIATE_TEST_SUITE_P(
     LevelsAndDraws, BadInput,
-    ::testing::Values(BadCase{{"turn", "--level", "abc"}, "abc"},
-                      BadCase{{"turn", "--level", ""}, ""},
-                      BadCase{{"turn", "--level", "3.5"}, "3.5"},
-                      BadCase{{"turn", "--level", " 3"}, " 3"},
-                      BadCase{{"turn", "--level", "-"}, "-"},
-                      BadCase{{"hint", "--level", "2147483648"}, "2147483648"},
+    ::testing::Values(BadCase{{"turn", "--level", "abc"}, "abc"}, BadCase{{"turn", "--level", ""}, ""},
+                      BadCase{{"turn", "--level", "3.5"}, "3.5"}, BadCase{{"turn", "--level", " 3"}, " 3"},
+                      BadCase{{"turn", "--level", "-"}, "-"}, BadCase{{"hint", "--level", "2147483648"}, "2147483648"},
                       BadCase{{"hint", "--level", "-2147483649"}, "-2147483649"},
-                      BadCase{{"play", "--level", "99999999999999999999999"},
-                              "99999999999999999999999"},
-                      BadCase{{"turn", "--draws", "-1"}, "-1"},
-                      BadCase{{"turn", "--draws", "+1"}, "+1"},
-                      BadCase{{"turn", "--draws", "1e3"}, "1e3"},
-                      BadCase{{"turn", "--draws", ""}, ""},
-                      BadCase{{"turn", "--draws", "18446744073709551616"},
-                              "18446744073709551616"}));
+                      BadCase{{"play", "--level", "99999999999999999999999"}, "99999999999999999999999"},
+                      BadCase{{"turn", "--draws", "-1"}, "-1"}, BadCase{{"turn", "--draws", "+1"}, "+1"},
+                      BadCase{{"turn", "--draws", "1e3"}, "1e3"}, BadCase{{"turn", "--draws", ""}, ""},
+                      BadCase{{"turn", "--draws", "18446744073709551616"}, "18446744073709551616"}));
 
 INSTANTIATE_TEST_SUITE_P(
     MalformedMoves, BadInput,
-    ::testing::Values(BadCase{{"turn", "--moves", "x0"}, "x0"},
-                      BadCase{{"turn", "--moves", "h"}, "h"},
-                      BadCase{{"hint", "--moves", "v"}, "v"},
-                      BadCase{{"turn", "--moves", "h-1"}, "h-1"},
-                      BadCase{{"turn", "--moves", "0"}, "0"},
-                      BadCase{{"turn", "--moves", "H0"}, "H0"},
-                      BadCase{{"turn", "--moves", "h1h2"}, "h1h2"},
-                      BadCase{{"turn", "--moves", "h0;v2"}, "h0;v2"},
+    ::testing::Values(BadCase{{"turn", "--moves", "x0"}, "x0"}, BadCase{{"turn", "--moves", "h"}, "h"},
+                      BadCase{{"hint", "--moves", "v"}, "v"}, BadCase{{"turn", "--moves", "h-1"}, "h-1"},
+                      BadCase{{"turn", "--moves", "0"}, "0"}, BadCase{{"turn", "--moves", "H0"}, "H0"},
+                      BadCase{{"turn", "--moves", "h1h2"}, "h1h2"}, BadCase{{"turn", "--moves", "h0;v2"}, "h0;v2"},
                       // The bad token is named even after good ones.
                       BadCase{{"turn", "--moves", "h0, v2, hv3"}, "hv3"}));
 
@@ -104,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     RefusedMoves, BadInput,
     ::testing::Values(BadCase{{"turn", "--moves", "h4"}, "h4"},    // 4 and 5 are in two rows
                       BadCase{{"turn", "--moves", "v20"}, "v20"},  // below the bottom row
-                      BadCase{{"turn", "--moves", "h24"}, "h24"},
-                      BadCase{{"turn", "--moves", "h25"}, "h25"},
+                      BadCase{{"turn", "--moves", "h24"}, "h24"}, BadCase{{"turn", "--moves", "h25"}, "h25"},
                       BadCase{{"turn", "--moves", "h0 h0"}, "h0"},
                       BadCase{{"hint", "--moves", "h0 v1"}, "v1"},  // cell 1 is taken
                       BadCase{{"turn", "--size", "1x5", "--moves", "v0"}, "v0"},
@@ -114,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"turn", "--moves", "h2147483647"}, "h2147483647"},
                       BadCase{{"turn", "--moves", "v2147483647"}, "v2147483647"},
                       BadCase{{"turn", "--moves", "h4294967295"}, "h4294967295"},
-                      BadCase{{"turn", "--moves", "v99999999999999999999999"},
-                              "v99999999999999999999999"}));
+                      BadCase{{"turn", "--moves", "v99999999999999999999999"}, "v99999999999999999999999"}));
 
 TEST(BadInputText, ControlCharactersAreEscapedSoTheMessageStaysOneLine) {
     const CliResult r = RunTool({"turn", "--level", "3\n4\r"});

@@ -74,32 +74,30 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"ExplicitDefaults",
                  {"turn", "--size", "5x5", "--level", "3", "--draws", "0", "--moves", ""},
                  WithMove(DefaultTurnLines(), "16")},
-        GoodCase{"InlineValues", {"turn", "--size=5x5", "--level=3"},
-                 WithMove(DefaultTurnLines(), "16")},
+        GoodCase{"InlineValues", {"turn", "--size=5x5", "--level=3"}, WithMove(DefaultTurnLines(), "16")},
         // Either move leaves the human nothing; the first draw picks index 1 of 2.
-        GoodCase{"TwoByTwoLevel1", {"turn", "--size", "2x2", "--level", "1"},
-                 Text({"0 :1000", "2 :1000", "move: 2"})},
-        GoodCase{"TwoByTwoLevel0", {"turn", "--size", "2x2", "--level", "0"},
-                 Text({"0 :1", "2 :1", "move: 2"})},
+        GoodCase{"TwoByTwoLevel1", {"turn", "--size", "2x2", "--level", "1"}, Text({"0 :1000", "2 :1000", "move: 2"})},
+        GoodCase{"TwoByTwoLevel0", {"turn", "--size", "2x2", "--level", "0"}, Text({"0 :1", "2 :1", "move: 2"})},
         // Only the middle row wins; one draw still happens and gives index 0.
-        GoodCase{"ThreeByTwoLevel1", {"turn", "--size", "3x2", "--level", "1"},
+        GoodCase{"ThreeByTwoLevel1",
+                 {"turn", "--size", "3x2", "--level", "1"},
                  Text({"0 :-1", "2 :1000", "4 :-1", "move: 2"})},
         // A negative level solves the game: every opening of 2x3 wins.
-        GoodCase{"TwoByThreeSolved", {"turn", "--size", "2x3", "--level", "-1"},
+        GoodCase{"TwoByThreeSolved",
+                 {"turn", "--size", "2x3", "--level", "-1"},
                  Text({"0 :1000", "1 :1000", "3 :1000", "4 :1000", "move: 1"})},
-        GoodCase{"SizeWithCapitalX", {"turn", "--size", "2X2", "--level", "+1"},
-                 Text({"0 :1000", "2 :1000", "move: 2"})},
+        GoodCase{
+            "SizeWithCapitalX", {"turn", "--size", "2X2", "--level", "+1"}, Text({"0 :1000", "2 :1000", "move: 2"})},
         GoodCase{"OneColumnHasNoMove", {"turn", "--size", "5x1"}, Text({"move: none"})},
         GoodCase{"OneByOne", {"turn", "--size", "1x1"}, Text({"move: none"})},
         // After the computer's h0 on 2x2 only the bottom row is left.
-        GoodCase{"AfterComputerMove", {"turn", "--size", "2x2", "--moves", "h0"},
-                 Text({"2 :1000", "move: 2"})},
-        GoodCase{"AfterHumanMove", {"turn", "--size", "2x2", "--moves", "v0"},
-                 Text({"move: none"})},
+        GoodCase{"AfterComputerMove", {"turn", "--size", "2x2", "--moves", "h0"}, Text({"2 :1000", "move: 2"})},
+        GoodCase{"AfterHumanMove", {"turn", "--size", "2x2", "--moves", "v0"}, Text({"move: none"})},
         // The extreme 32-bit levels are accepted and behave as solving the game.
-        GoodCase{"LevelIntMax", {"turn", "--size", "2x2", "--level", "2147483647"},
-                 Text({"0 :1000", "2 :1000", "move: 2"})},
-        GoodCase{"LevelIntMin", {"turn", "--size", "2x3", "--level", "-2147483648"},
+        GoodCase{
+            "LevelIntMax", {"turn", "--size", "2x2", "--level", "2147483647"}, Text({"0 :1000", "2 :1000", "move: 2"})},
+        GoodCase{"LevelIntMin",
+                 {"turn", "--size", "2x3", "--level", "-2147483648"},
                  Text({"0 :1000", "1 :1000", "3 :1000", "4 :1000", "move: 1"})},
         // Draw count 2^64 - 1: the full-period generator comes back to its
         // seeded state, whose high word is 0, so the draw is 0 and so is the index.
@@ -112,27 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
     Hint, GoodCommand,
     ::testing::Values(
         GoodCase{"Default5x5", {"hint"}, Text(DefaultHintLines())},
-        GoodCase{"TwoByThreeLevel1", {"hint", "--size", "2x3", "--level", "1"},
-                 Text({"0 :-1", "1 :1000", "2 :-1"})},
-        GoodCase{"TwoByThreeLevel2", {"hint", "--size", "2x3", "--level", "2"},
-                 Text({"0 :-1000", "1 :1000", "2 :-1000"})},
+        GoodCase{"TwoByThreeLevel1", {"hint", "--size", "2x3", "--level", "1"}, Text({"0 :-1", "1 :1000", "2 :-1"})},
+        GoodCase{
+            "TwoByThreeLevel2", {"hint", "--size", "2x3", "--level", "2"}, Text({"0 :-1000", "1 :1000", "2 :-1000"})},
         // Level 0 lists raw evaluations, negated to the human's side.
-        GoodCase{"TwoByThreeLevel0", {"hint", "--size", "2x3", "--level", "0"},
-                 Text({"0 :0", "1 :2", "2 :0"})},
+        GoodCase{"TwoByThreeLevel0", {"hint", "--size", "2x3", "--level", "0"}, Text({"0 :0", "1 :2", "2 :0"})},
         GoodCase{"OneRowHasNoMove", {"hint", "--size", "1x5"}, ""},
         GoodCase{"CoveredBoardHasNoMove", {"hint", "--size", "2x2", "--moves", "h0"}, ""},
         // Computer's (0,1) and human's (2,7) on 5x5: the human's moves are
         // 3, 4, 5, 6, 8, 9 and 10 to 19, each valued by the packing counts
         // (for 10: cells 10 and 15 split column 0, which loses both of its
         // vertical pairs while every row keeps its pairs, so -2 for the human).
-        GoodCase{"AfterMoves", {"hint", "--size", "5x5", "--level", "0", "--moves", "h0 v2"},
+        GoodCase{"AfterMoves",
+                 {"hint", "--size", "5x5", "--level", "0", "--moves", "h0 v2"},
                  Text(Scored({3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
                              {1, 1, 0, 1, 1, 0, -2, 0, -1, 1, -1, -1, 1, -1, 1, -1}))}),
     CaseName());
 
 TEST(MoveList, SpacesCommasAndRepeatedSeparatorsGiveTheSameBoard) {
-    const std::string expected = RunTool({"hint", "--size", "4x4", "--level", "1", "--moves",
-                                      "h0,v2 h9"}).out;
+    const std::string expected = RunTool({"hint", "--size", "4x4", "--level", "1", "--moves", "h0,v2 h9"}).out;
     ASSERT_FALSE(expected.empty());
     for (const char* list : {"h0 v2 h9", "h0,v2,h9", " ,h0,, v2\th9 , ", "h00,v02,h009"}) {
         const CliResult r = RunTool({"hint", "--size", "4x4", "--level", "1", "--moves", list});
@@ -157,7 +153,7 @@ TEST(Stats, CountsThePositionsValuedAtTheHorizon) {
         {{"turn", "--stats"}, "7711"},
         {{"hint", "--stats"}, "7532"},
         {{"turn", "--size", "2x2", "--level", "0", "--stats"}, "2"},   // one per root move
-        {{"turn", "--size", "5x1", "--stats"}, "0"},                    // no move at all
+        {{"turn", "--size", "5x1", "--stats"}, "0"},                   // no move at all
         {{"hint", "--size", "2x3", "--level", "-1", "--stats"}, "0"},  // solved, never evaluated
     };
     for (const Case& c : cases) {
@@ -205,14 +201,17 @@ TEST(Repeatability, EveryRunStartsFromTheSameState) {
 }
 
 TEST(Help, UsageGoesToStdoutWithStatusZero) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"--help"}, {"-h"}, {"help"}, {"turn", "--help"},
-          {"play", "--size", "3x3", "-h"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"--help"},
+                                                 {"-h"},
+                                                 {"help"},
+                                                 {"turn", "--help"},
+                                                 {"play", "--size", "3x3", "-h"}}) {
         const CliResult r = RunTool(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
-        for (const char* word : {"Usage:", "turn", "hint", "play", "--size RxC", "--level N",
-                                 "--moves LIST", "--draws K", "--stats", "--second"}) {
+        for (const char* word : {"Usage:", "turn", "hint", "play", "--size RxC", "--level N", "--moves LIST",
+                                 "--draws K", "--stats", "--second"}) {
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
         }
     }

@@ -27,13 +27,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 // Runs the program through the shell with `arguments` appended (already quoted)
 // and standard input taken from `input`.
 Process RunProgram(const std::string& arguments, const std::string& input = "") {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tileblock-cli-test-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("tileblock-cli-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "in") << input;
     const std::string command = std::string("'") + TILEBLOCK_CLI_PATH + "' " + arguments + " <'" +
-                                (dir / "in").string() + "' >'" + (dir / "out").string() +
-                                "' 2>'" + (dir / "err").string() + "'";
+                                (dir / "in").string() + "' >'" + (dir / "out").string() + "' 2>'" +
+                                (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Process p;
     p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -54,8 +53,7 @@ TEST(Executable, BadInputExitsTwoWithOneStderrLine) {
     const Process p = RunProgram("hint --size 0x0");
     EXPECT_EQ(p.status, 2);
     EXPECT_EQ(p.out, "");
-    EXPECT_EQ(p.err,
-              "tileblock-cli: bad size \"0x0\": expected RxC with rows and columns from 1 to 200\n");
+    EXPECT_EQ(p.err, "tileblock-cli: bad size \"0x0\": expected RxC with rows and columns from 1 to 200\n");
 }
 
 TEST(Executable, HelpAndNoArgumentsExitZero) {

@@ -1,7 +1,7 @@
 // Ctrl+C: a search that would run for hours gives up, and the program ends
 // with one line and status 130 instead of being killed mid-output.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -12,8 +12,7 @@ namespace {
 
 std::size_t Count(const std::string& text, const std::string& piece) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos;
-         at = text.find(piece, at + piece.size())) {
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) {
         ++n;
     }
     return n;
@@ -24,8 +23,7 @@ void ExpectInOrder(const std::string& text, const std::vector<std::string>& piec
     std::size_t at = 0;
     for (const std::string& piece : pieces) {
         const std::size_t found = text.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << piece << "\n"
-                                            << text;
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << piece << "\n" << text;
         at = found + piece.size();
     }
 }
@@ -48,8 +46,9 @@ TEST(DrawBoard, FieldsWidenWithTheLargestIndex) {
     ASSERT_TRUE(board.Place(90, 100, PLAYER_HUMAN));
     const std::string text = DrawBoard(board);
     EXPECT_TRUE(text.starts_with("    0   1   2")) << text;
-    EXPECT_TRUE(text.ends_with("   /\\  91  92  93  94  95  96  97  98  99\n"
-                               "   \\/ 101 102 103 104 105 106 107 <=====>\n"))
+    EXPECT_TRUE(
+        text.ends_with("   /\\  91  92  93  94  95  96  97  98  99\n"
+                       "   \\/ 101 102 103 104 105 106 107 <=====>\n"))
         << text;
 }
 
@@ -89,9 +88,9 @@ TEST(Play, ComputerReplyThatLeavesNoMoveWins) {
     // it the human has no vertical pair left.
     const CliResult r = RunTool({"play", "--size", "3x2", "--level", "1", "--second"});
     EXPECT_EQ(r.status, 0);
-    ExpectInOrder(r.out, {"You move second.", "Computer's candidates (cell :value):\n",
-                          "0 :-1", "2 :1000", "4 :-1", "Computer plays 2 (cells 2 and 3).\n",
-                          "   0  1\n  <===>\n   4  5\n", "You have no move.\nComputer win!!\n"});
+    ExpectInOrder(r.out, {"You move second.", "Computer's candidates (cell :value):\n", "0 :-1", "2 :1000", "4 :-1",
+                          "Computer plays 2 (cells 2 and 3).\n", "   0  1\n  <===>\n   4  5\n",
+                          "You have no move.\nComputer win!!\n"});
     EXPECT_EQ(Count(r.out, "Your move"), 0u);
     EXPECT_TRUE(r.out.ends_with("Computer win!!\n"));
 }
@@ -125,12 +124,10 @@ TEST(Play, WholeGamesEndWithExactlyOneVerdict) {
     };
     int humanWins = 0;
     int computerWins = 0;
-    for (const Case& c : {Case{{"play", "--size", "3x3", "--level", "1"}},
-                          Case{{"play", "--size", "4x4", "--level", "2", "--second"}},
-                          Case{{"play", "--size", "5x3", "--level", "0"}},
-                          Case{{"play", "--size", "3x4", "--level", "-1"}},
-                          Case{{"play", "--size", "6x6", "--level", "1"}},
-                          Case{{"play", "--size", "4x5", "--level", "2"}}}) {
+    for (const Case& c :
+         {Case{{"play", "--size", "3x3", "--level", "1"}}, Case{{"play", "--size", "4x4", "--level", "2", "--second"}},
+          Case{{"play", "--size", "5x3", "--level", "0"}}, Case{{"play", "--size", "3x4", "--level", "-1"}},
+          Case{{"play", "--size", "6x6", "--level", "1"}}, Case{{"play", "--size", "4x5", "--level", "2"}}}) {
         const CliResult r = RunTool(c.args, everyCell);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
@@ -138,8 +135,8 @@ TEST(Play, WholeGamesEndWithExactlyOneVerdict) {
         const std::size_t computer = Count(r.out, "Computer win!!\n");
         EXPECT_EQ(you + computer, 1u) << r.out;
         EXPECT_EQ(r.out.find("End of input"), std::string::npos) << r.out;
-        EXPECT_TRUE(r.out.ends_with(you ? "The computer has no move.\nYou win!!\n"
-                                        : "You have no move.\nComputer win!!\n"))
+        EXPECT_TRUE(
+            r.out.ends_with(you ? "The computer has no move.\nYou win!!\n" : "You have no move.\nComputer win!!\n"))
             << r.out;
         // Every move the human makes is answered by a computer move or the end.
         EXPECT_EQ(Count(r.out, "You play "),
@@ -154,16 +151,16 @@ TEST(Play, WholeGamesEndWithExactlyOneVerdict) {
 TEST(Play, BadTypedMovesAreExplainedAndAskedAgain) {
     // 3x3 board, human first: cells 0 to 8, the bottom row 6, 7, 8.
     const CliResult r = RunTool({"play", "--size", "3x3", "--level", "1"},
-                            "abc\n"
-                            "99\n"
-                            "99999999999999999999999\n"
-                            "-1\n"
-                            "\n"
-                            "   \n"
-                            "7\n"
-                            "v1\n"  // accepted: cells 1 and 4
-                            "1\n"
-                            "quit\n");
+                                "abc\n"
+                                "99\n"
+                                "99999999999999999999999\n"
+                                "-1\n"
+                                "\n"
+                                "   \n"
+                                "7\n"
+                                "v1\n"  // accepted: cells 1 and 4
+                                "1\n"
+                                "quit\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     ExpectInOrder(r.out, {
@@ -194,8 +191,8 @@ TEST(Play, CellBelowCoveredIsExplained) {
 TEST(Play, HintShowsScoresAndChangesNothing) {
     const CliResult r = RunTool({"play"}, "hint\nHINT\nquit\n");
     EXPECT_EQ(r.status, 0);
-    ExpectInOrder(r.out, {"Hint (cell :value, larger is better for you):\n", "  0 :-2   ",
-                          "1 :0 ", "19 :-2\n", "Hint (cell :value", "Game abandoned.\n"});
+    ExpectInOrder(r.out, {"Hint (cell :value, larger is better for you):\n", "  0 :-2   ", "1 :0 ", "19 :-2\n",
+                          "Hint (cell :value", "Game abandoned.\n"});
     EXPECT_EQ(Count(r.out, "Computer plays"), 0u);
 }
 
@@ -215,15 +212,14 @@ std::vector<std::string> Drawings(const std::string& out, const std::string& aft
 TEST(Play, UndoTakesBackTheLastMoveAndTheReply) {
     // 4x4 at level 1, the human first: 1, then 8, then two take-backs give the
     // empty board again; a third finds nothing to take back; play goes on.
-    const CliResult r =
-        RunTool({"play", "--size", "4x4", "--level", "1"}, "1\n8\nundo\nUNDO\nundo\n1\nquit\n");
+    const CliResult r = RunTool({"play", "--size", "4x4", "--level", "1"}, "1\n8\nundo\nUNDO\nundo\n1\nquit\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    ExpectInOrder(r.out, {"You play 1 ", "Computer plays ", "You play 8 ", "Computer plays ",
-                          "Taken back: your move 8 and the computer's reply.\n",
-                          "Taken back: your move 1 and the computer's reply.\n",
-                          "Nothing to take back: you have not moved yet.\n", "You play 1 ",
-                          "Computer plays ", "Game abandoned.\n"});
+    ExpectInOrder(
+        r.out,
+        {"You play 1 ", "Computer plays ", "You play 8 ", "Computer plays ",
+         "Taken back: your move 8 and the computer's reply.\n", "Taken back: your move 1 and the computer's reply.\n",
+         "Nothing to take back: you have not moved yet.\n", "You play 1 ", "Computer plays ", "Game abandoned.\n"});
     const std::vector<std::string> moves = Drawings(r.out, "Computer plays ");
     const std::vector<std::string> takenBack = Drawings(r.out, "Taken back: ");
     ASSERT_EQ(moves.size(), 3u);
@@ -233,11 +229,10 @@ TEST(Play, UndoTakesBackTheLastMoveAndTheReply) {
 }
 
 TEST(Play, UndoLeavesTheComputersOpeningAlone) {
-    const CliResult r = RunTool({"play", "--size", "4x4", "--level", "1", "--second"},
-                                "undo\n5\nundo\nundo\nquit\n");
-    ExpectInOrder(r.out, {"Computer plays ", "Nothing to take back: you have not moved yet.\n",
-                          "You play 5 ", "Taken back: your move 5 and the computer's reply.\n",
-                          "Nothing to take back", "Game abandoned.\n"});
+    const CliResult r = RunTool({"play", "--size", "4x4", "--level", "1", "--second"}, "undo\n5\nundo\nundo\nquit\n");
+    ExpectInOrder(r.out,
+                  {"Computer plays ", "Nothing to take back: you have not moved yet.\n", "You play 5 ",
+                   "Taken back: your move 5 and the computer's reply.\n", "Nothing to take back", "Game abandoned.\n"});
     const std::vector<std::string> moves = Drawings(r.out, "Computer plays ");
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(Drawings(r.out, "Taken back: "), std::vector<std::string>{moves[0]});

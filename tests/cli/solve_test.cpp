@@ -67,9 +67,13 @@ TEST(SolveStats, OneSideToMoveStillReportsTimeAndNodes) {
 }
 
 TEST(SolveErrors, RefusesLevelAndBadMovesLikeTheOtherCommands) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"solve", "--level", "3"}, {"solve", "--moves", "v4", "--size", "1x5"}, {"solve", "--size", "0x3"},
-             {"solve", "--to-move", "nobody"}, {"solve", "--to-move"}, {"turn", "--to-move", "human"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"solve", "--level", "3"},
+                                               {"solve", "--moves", "v4", "--size", "1x5"},
+                                               {"solve", "--size", "0x3"},
+                                               {"solve", "--to-move", "nobody"},
+                                               {"solve", "--to-move"},
+                                               {"turn", "--to-move", "human"}}) {
         const CliResult r = RunTool(args);
         EXPECT_EQ(r.status, 2) << args.back();
         EXPECT_EQ(r.out, "");

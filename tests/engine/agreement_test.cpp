@@ -141,12 +141,14 @@ void CheckPosition(TwinGame& g, std::mt19937& rng, Totals& totals) {
             int cell = list[rng() % list.size()];
             auto [alpha, beta] = RandomWindow(rng);
             std::uint64_t fastBefore = HorizonEvaluations(), refBefore = reference::Evaluations;
-            int fast = player == C ? ::ComputerMoveValue(cell, alpha, beta, level) : ::HumanMoveValue(cell, alpha, beta, level);
+            int fast = player == C ? ::ComputerMoveValue(cell, alpha, beta, level)
+                                   : ::HumanMoveValue(cell, alpha, beta, level);
             int ref = player == C ? reference::ComputerMoveValue(cell, alpha, beta, level)
                                   : reference::HumanMoveValue(cell, alpha, beta, level);
             std::uint64_t fastCount = HorizonEvaluations() - fastBefore, refCount = reference::Evaluations - refBefore;
-            std::string call = std::string(player == C ? "ComputerMoveValue(" : "HumanMoveValue(") + std::to_string(cell) +
-                               ", " + std::to_string(alpha) + ", " + std::to_string(beta) + ", " + std::to_string(level) + ")\n";
+            std::string call = std::string(player == C ? "ComputerMoveValue(" : "HumanMoveValue(") +
+                               std::to_string(cell) + ", " + std::to_string(alpha) + ", " + std::to_string(beta) +
+                               ", " + std::to_string(level) + ")\n";
             ASSERT_EQ(fast, ref) << call << where;
             ASSERT_EQ(fastCount, refCount) << "evaluations of " << call << where;
             ASSERT_EQ(g.FastSnap(), s) << "board changed by " << call << where;
@@ -226,7 +228,8 @@ TEST(Agreement, BoardsUpToTwelveByTwelve) {
     }
     RecordProperty("positions", totals.positions);
     std::cout << "  " << totals.positions << " positions, " << totals.rootCalls << " root calls, "
-              << totals.negativeLevels << " negative levels, " << totals.deepOnLargeBoards << " deep on large boards, " << totals.evaluations << " positions evaluated\n";
+              << totals.negativeLevels << " negative levels, " << totals.deepOnLargeBoards << " deep on large boards, "
+              << totals.evaluations << " positions evaluated\n";
     EXPECT_GE(totals.positions, kSmallGames * 2);
     EXPECT_GE(totals.negativeLevels, totals.positions / 50);
 }
@@ -243,7 +246,8 @@ TEST(Agreement, WideAndTallBoards) {
         }
     }
     std::cout << "  " << totals.positions << " positions, " << totals.rootCalls << " root calls, "
-              << totals.deepOnLargeBoards << " deep on large boards, " << totals.evaluations << " positions evaluated\n";
+              << totals.deepOnLargeBoards << " deep on large boards, " << totals.evaluations
+              << " positions evaluated\n";
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ protected:
     int Value(int player, int cell, int alpha, int beta, int depth, std::uint64_t* evaluated = nullptr) {
         Snapshot before = e.snapshot();
         std::uint64_t start = e.evaluations();
-        int v = player == C ? e.computerMoveValue(cell, alpha, beta, depth) : e.humanMoveValue(cell, alpha, beta, depth);
+        int v =
+            player == C ? e.computerMoveValue(cell, alpha, beta, depth) : e.humanMoveValue(cell, alpha, beta, depth);
         if (evaluated) *evaluated = e.evaluations() - start;
         EXPECT_EQ(e.snapshot(), before) << "board changed by the call";
         return v;
@@ -62,7 +63,8 @@ TEST_P(LookAhead, WorkedExampleOnTheEmptyTwoByThree) {
         e.setUp(2, 3, 0);
         for (int i = 0; i < 4; i++) {
             std::uint64_t n = 0;
-            EXPECT_EQ(Value(C, computerCells[i], -1000, 1000, row.depth, &n), row.computer[i]) << "computer " << computerCells[i];
+            EXPECT_EQ(Value(C, computerCells[i], -1000, 1000, row.depth, &n), row.computer[i])
+                << "computer " << computerCells[i];
             EXPECT_EQ(n, static_cast<std::uint64_t>(row.computerEvaluated[i])) << "computer " << computerCells[i];
         }
         for (int i = 0; i < 3; i++) {

@@ -50,8 +50,8 @@ const std::vector<ListCase>& ListCases() {
         {"odd runs in one row", 1, 7, "h2", Cells({{0, 0}, {4, 5}}), {}, 2},
         {"odd runs in one column", 7, 1, "v2", {}, Cells({{0, 0}, {4, 5}}), -2},
         {"runs across the 64th column", 1, 200, "h63", Cells({{0, 61}, {65, 198}}), {}, 31 + 67},
-        {"two rows of 130", 2, 130, "h63 v129", Cells({{0, 61}, {65, 127}, {130, 257}}),
-         Cells({{0, 62}, {65, 128}}), 127 - 127},
+        {"two rows of 130", 2, 130, "h63 v129", Cells({{0, 61}, {65, 127}, {130, 257}}), Cells({{0, 62}, {65, 128}}),
+         127 - 127},
         {"column of 130 split", 130, 1, "v63", {}, Cells({{0, 61}, {65, 128}}), -(31 + 32)},
     };
     return cases;

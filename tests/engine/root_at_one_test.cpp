@@ -16,11 +16,9 @@ namespace {
 TEST(RootOnePlyAboveTheHorizon, MatchesThePlainWalk) {
     const struct {
         int rows, cols, moves;
-    } boards[] = {{12, 14, 30}, {3, 40, 20}, {40, 3, 20}, {1, 30, 5}, {30, 1, 5}, {4, 66, 90}, {66, 4, 90}, {3, 130, 60},
-                  {2, 200, 40}, {200, 2, 40}, {2, 2, 0}};
-    const struct {
-        int alpha, beta;
-    } windows[] = {{-1000, 1000}, {-2, 3}, {0, 1}};
+    } boards[] = {{12, 14, 30}, {3, 40, 20},  {40, 3, 20},  {1, 30, 5},   {30, 1, 5}, {4, 66, 90},
+                  {66, 4, 90},  {3, 130, 60}, {2, 200, 40}, {200, 2, 40}, {2, 2, 0}};
+    const struct { int alpha, beta; } windows[] = {{-1000, 1000}, {-2, 3}, {0, 1}};
     std::mt19937 rng(15);
     for (const auto& b : boards) {
         TwinGame game(b.rows, b.cols, 1);
@@ -38,10 +36,10 @@ TEST(RootOnePlyAboveTheHorizon, MatchesThePlainWalk) {
                                                               : engines[e]->humanMoveValue(cell, w.alpha, w.beta, 1);
                         counts[e] = engines[e]->evaluations() - before;
                     }
-                    ASSERT_EQ(values[0], values[1]) << "player " << player << " cell " << cell << " window " << w.alpha
-                                                    << ".." << w.beta;
-                    ASSERT_EQ(counts[0], counts[1]) << "player " << player << " cell " << cell << " window " << w.alpha
-                                                    << ".." << w.beta;
+                    ASSERT_EQ(values[0], values[1])
+                        << "player " << player << " cell " << cell << " window " << w.alpha << ".." << w.beta;
+                    ASSERT_EQ(counts[0], counts[1])
+                        << "player " << player << " cell " << cell << " window " << w.alpha << ".." << w.beta;
                 }
             }
         }

@@ -33,8 +33,7 @@ Snapshot Snap(const Board& b) {
     for (int i = 0; i < b.rows * b.cols; i++) s.cells.push_back(b.cells[i]);
     for (int i = 0; i < b.computerCount; i++)
         s.computerMoves.emplace_back(b.computerMoves[i].first, b.computerMoves[i].second);
-    for (int i = 0; i < b.humanCount; i++)
-        s.humanMoves.emplace_back(b.humanMoves[i].first, b.humanMoves[i].second);
+    for (int i = 0; i < b.humanCount; i++) s.humanMoves.emplace_back(b.humanMoves[i].first, b.humanMoves[i].second);
     return s;
 }
 
@@ -99,7 +98,9 @@ inline void PrintTo(const Engine* engine, std::ostream* os) { *os << engine->nam
 
 struct EngineName {
     template <class Info>
-    std::string operator()(const Info& info) const { return info.param->name; }
+    std::string operator()(const Info& info) const {
+        return info.param->name;
+    }
 };
 
 // The generator state at start-up: what seeding with 1 leaves behind.

@@ -27,8 +27,7 @@ struct TurnResult {
     bool operator==(const TurnResult&) const = default;
 };
 
-TurnResult RunWithThreads(int threads, const std::string& moves, int rows, int cols, int level,
-                          std::uint64_t state) {
+TurnResult RunWithThreads(int threads, const std::string& moves, int rows, int cols, int level, std::uint64_t state) {
     tileblock::SetSearchThreads(threads);
     kFastEngine.setUp(rows, cols, level);
     EXPECT_TRUE(kFastEngine.PlayMoves(moves));

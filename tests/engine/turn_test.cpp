@@ -47,7 +47,7 @@ TEST_P(Turn, RandomIndexDrawsOnceUnlessCountIsZero) {
 
 TEST(ScoredLine, CellThenSpaceColonThenValue) {
     const std::pair<std::pair<int, int>, const char*> cases[] = {
-        {{16, 0}, "16 :0"},       {{0, -2}, "0 :-2"},         {{5, 1000}, "5 :1000"},
+        {{16, 0}, "16 :0"},         {{0, -2}, "0 :-2"},           {{5, 1000}, "5 :1000"},
         {{12, -1000}, "12 :-1000"}, {{398, -9899}, "398 :-9899"}, {{39999, 7}, "39999 :7"},
     };
     for (auto& [in, text] : cases) {
@@ -67,8 +67,12 @@ struct TurnCase {
 
 const std::vector<TurnCase>& TurnCases() {
     static const std::vector<TurnCase> cases = {
-        {"empty 5x5, level 3: the eight zeros tie, index 5 of 8", 5, 5, "", 3,
-         {"0 :-2", "1 :-2", "2 :-2", "3 :-2", "5 :0", "6 :0", "7 :0", "8 :0", "10 :-2", "11 :-2",
+        {"empty 5x5, level 3: the eight zeros tie, index 5 of 8",
+         5,
+         5,
+         "",
+         3,
+         {"0 :-2",  "1 :-2",  "2 :-2", "3 :-2", "5 :0",  "6 :0",  "7 :0",   "8 :0",   "10 :-2", "11 :-2",
           "12 :-2", "13 :-2", "15 :0", "16 :0", "17 :0", "18 :0", "20 :-2", "21 :-2", "22 :-2", "23 :-2"},
          16},
         {"2x2, level 1", 2, 2, "", 1, {"0 :1000", "2 :1000"}, 2},
@@ -169,8 +173,7 @@ TEST_P(Turn, ValuesAllBelowMinusThousandStillGiveAMove) {
 
     std::vector<std::string> expectedLines;
     for (int row : {0, 1})
-        for (int k = 0; k < 199; k++)
-            expectedLines.push_back(ScoredLine(row * 200 + k, k % 2 == 0 ? -9899 : -9900));
+        for (int k = 0; k < 199; k++) expectedLines.push_back(ScoredLine(row * 200 + k, k % 2 == 0 ? -9899 : -9900));
 
     for (std::uint64_t s : {kStartState, std::uint64_t{0x0123456789ABCDEF}}) {
         e.setRandomState(s);
@@ -195,9 +198,9 @@ struct HintCase {
 
 const std::vector<HintCase>& HintCases() {
     static const std::vector<HintCase> cases = {
-        {"empty 5x5, level 3", 5, 5, "", 3,
-         {"0 :-2", "1 :0", "2 :-2", "3 :0", "4 :-2", "5 :-2", "6 :0", "7 :-2", "8 :0", "9 :-2",
-          "10 :-2", "11 :0", "12 :-2", "13 :0", "14 :-2", "15 :-2", "16 :0", "17 :-2", "18 :0", "19 :-2"}},
+        {"empty 5x5, level 3", 5, 5, "", 3, {"0 :-2",  "1 :0",   "2 :-2", "3 :0",   "4 :-2", "5 :-2",  "6 :0",
+                                             "7 :-2",  "8 :0",   "9 :-2", "10 :-2", "11 :0", "12 :-2", "13 :0",
+                                             "14 :-2", "15 :-2", "16 :0", "17 :-2", "18 :0", "19 :-2"}},
         {"2x3, level 1", 2, 3, "", 1, {"0 :-1", "1 :1000", "2 :-1"}},
         {"2x3, level 2", 2, 3, "", 2, {"0 :-1000", "1 :1000", "2 :-1000"}},
         {"2x3, level 0", 2, 3, "", 0, {"0 :0", "1 :2", "2 :0"}},

@@ -16,8 +16,8 @@ namespace {
 std::string CheckGameState() {
     if (Board == nullptr) return "there is no board";
     if (Board->rows != RowCount || Board->cols != ColCount)
-        return "the board is " + std::to_string(Board->rows) + "x" + std::to_string(Board->cols) + " but the counts say " +
-               std::to_string(RowCount) + "x" + std::to_string(ColCount);
+        return "the board is " + std::to_string(Board->rows) + "x" + std::to_string(Board->cols) +
+               " but the counts say " + std::to_string(RowCount) + "x" + std::to_string(ColCount);
     if (RowCount < 1 || ColCount < 1) return "a board without cells";
     if (CellHeight != 400 / RowCount || CellWidth != 400 / ColCount) return "the cell sizes disagree with the counts";
     if (Picking && (FirstCell < 0 || FirstCell >= RowCount * ColCount)) return "a pick without a cell";
@@ -33,8 +33,8 @@ std::string CheckBoardAgainstLogs() {
         if (count < 0 || count > b.CellCount() / 2) return "a move count out of range";
         for (int i = 0; i < count; ++i) {
             const MovePair m = log[i];
-            if (m.first < 0 || m.second != m.first + step || m.second >= b.CellCount()
-                || (player == PLAYER_COMPUTER && m.second % b.cols == 0))
+            if (m.first < 0 || m.second != m.first + step || m.second >= b.CellCount() ||
+                (player == PLAYER_COMPUTER && m.second % b.cols == 0))
                 return "a logged pair that is no domino of its side";
             for (const int cell : {m.first, m.second}) {
                 if (expected[cell] != 0) return "two logged pairs share cell " + std::to_string(cell);
@@ -60,8 +60,8 @@ std::string CheckPicture() {
     static qint64 checkedPicture = 0;
     static std::vector<int> checkedCells;
     static std::pair<bool, int> checkedPick;
-    if (picture.cacheKey() == checkedPicture && Board->cells == checkedCells
-        && checkedPick == std::make_pair(Picking, FirstCell))
+    if (picture.cacheKey() == checkedPicture && Board->cells == checkedCells &&
+        checkedPick == std::make_pair(Picking, FirstCell))
         return {};
     checkedPicture = picture.cacheKey();
     checkedCells = Board->cells;
@@ -91,7 +91,8 @@ std::string CheckPicture() {
     auto drawn = [&](const std::vector<MovePair>& log, int count, TColor colour) -> std::string {
         for (int i = 0; i < count; ++i) {
             const int cell = log[i].first;
-            const int x = (cell % ColCount) * CellWidth + CellWidth / 2, y = (cell / ColCount) * CellHeight + CellHeight / 2;
+            const int x = (cell % ColCount) * CellWidth + CellWidth / 2,
+                      y = (cell / ColCount) * CellHeight + CellHeight / 2;
             if (x < picture.width() && y < picture.height() && (picture.pixel(x, y) & 0xFFFFFF) != colour)
                 return "the domino on cell " + std::to_string(cell) + " is not drawn";
         }
@@ -103,10 +104,10 @@ std::string CheckPicture() {
 
 bool Allowed(const std::string& message, MayShow mayShow) {
     if ((mayShow & MayShow::GameEnd) != 0 && (message == "You win!!" || message == "Computer win!!")) return true;
-    return (mayShow & MayShow::NumberBoxError) != 0
-           && (message.find("' is not a valid integer value") != std::string::npos
-               || message.rfind("The number of rows must be from 1 to 200", 0) == 0
-               || message.rfind("The number of columns must be from 1 to 200", 0) == 0);
+    return (mayShow & MayShow::NumberBoxError) != 0 &&
+           (message.find("' is not a valid integer value") != std::string::npos ||
+            message.rfind("The number of rows must be from 1 to 200", 0) == 0 ||
+            message.rfind("The number of columns must be from 1 to 200", 0) == 0);
 }
 
 }  // namespace

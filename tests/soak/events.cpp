@@ -29,10 +29,21 @@ constexpr int kMostCellsToSolve = 20;
 
 int SideLength(Soak& s) {
     switch (s.Below(40)) {
-    case 0: return s.Between(21, 200);  // now and then a large board
-    case 1: case 2: case 3: case 4: return s.Between(9, 20);
-    case 5: case 6: case 7: case 8: case 9: return s.Between(1, 3);
-    default: return s.Between(4, 8);
+        case 0:
+            return s.Between(21, 200);  // now and then a large board
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            return s.Between(9, 20);
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+            return s.Between(1, 3);
+        default:
+            return s.Between(4, 8);
     }
 }
 
@@ -46,18 +57,23 @@ int AffordableLevel(Soak& s, int rows, int cols) {
 }
 
 QString BadText(Soak& s) {
-    static const char* const texts[] = {"abc", "1.5", "12a", "--1", "+", "1 2", "0x10", "٣", "５", "-", " - 3",
-                                        "3e2", "\t", "1,000", "nan", "∞", "\u3000"};
+    static const char* const texts[] = {"abc", "1.5",  "12a", "--1", "+",     "1 2", "0x10", "٣",     "５",
+                                        "-",   " - 3", "3e2", "\t",  "1,000", "nan", "∞",    "\u3000"};
     return QString::fromUtf8(texts[s.Below(static_cast<int>(std::size(texts)))]);
 }
 
 QString HugeText(Soak& s) {
     switch (s.Below(5)) {
-    case 0: return QStringLiteral("2147483648");
-    case 1: return QStringLiteral("-2147483649");
-    case 2: return QString(s.Between(20, 5000), QChar(u'9'));
-    case 3: return QString::number(s.Between(201, 100000));
-    default: return QString(s.Between(1000, 20000), QChar(u'x'));
+        case 0:
+            return QStringLiteral("2147483648");
+        case 1:
+            return QStringLiteral("-2147483649");
+        case 2:
+            return QString(s.Between(20, 5000), QChar(u'9'));
+        case 3:
+            return QString::number(s.Between(201, 100000));
+        default:
+            return QString(s.Between(1000, 20000), QChar(u'x'));
     }
 }
 
@@ -92,9 +108,7 @@ bool SetIsAffordable(const BoxTexts& texts) {
     return std::pow(static_cast<double>(cells), level + 2.0) <= kMostCellsVisited;
 }
 
-bool SetIsAffordable() {
-    return SetIsAffordable({Form1->Edit1->text(), Form1->Edit2->text(), Form1->Edit3->text()});
-}
+bool SetIsAffordable() { return SetIsAffordable({Form1->Edit1->text(), Form1->Edit2->text(), Form1->Edit3->text()}); }
 
 void PressSet(const BoxTexts& texts) {
     Form1->Edit1->setText(texts.rows);
@@ -117,9 +131,12 @@ void SetWithOneBox(Soak& s, const QString& spoilt) {
 
 Qt::MouseButton AnyButton(Soak& s) {
     switch (s.Below(6)) {
-    case 0: return Qt::RightButton;
-    case 1: return Qt::MiddleButton;
-    default: return Qt::LeftButton;
+        case 0:
+            return Qt::RightButton;
+        case 1:
+            return Qt::MiddleButton;
+        default:
+            return Qt::LeftButton;
     }
 }
 
@@ -207,16 +224,16 @@ QAction* MenuAction(const QString& text) {
 }
 
 bool Keys(Soak& s) {
-    static const Qt::Key keys[] = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_0,    Qt::Key_7,     Qt::Key_Minus,
+    static const Qt::Key keys[] = {Qt::Key_Tab,   Qt::Key_Backtab,   Qt::Key_0,      Qt::Key_7,    Qt::Key_Minus,
                                    Qt::Key_A,     Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Up,
-                                   Qt::Key_Space, Qt::Key_Return,  Qt::Key_Escape};
+                                   Qt::Key_Space, Qt::Key_Return,    Qt::Key_Escape};
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr) focus = Form1;
     const Qt::Key key = keys[s.Below(static_cast<int>(std::size(keys)))];
     // Space or Return on the End button would end the soak with the program.
     // and on Set with the digits typed meanwhile it could ask for hours.
-    if ((key == Qt::Key_Space || key == Qt::Key_Return)
-        && (focus == Form1->Button3 || (focus == Form1->Button1 && !SetIsAffordable())))
+    if ((key == Qt::Key_Space || key == Qt::Key_Return) &&
+        (focus == Form1->Button3 || (focus == Form1->Button1 && !SetIsAffordable())))
         return false;
     QTest::keyClick(focus, key);
     return true;

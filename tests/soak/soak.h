@@ -15,9 +15,9 @@ namespace soak {
 // during the current event, and the counts for the closing summary.
 struct Soak {
     std::mt19937_64 rng;
-    std::vector<std::string> messages;  // shown during the current event
-    std::map<std::string, long> counts; // what happened, for the summary
-    std::vector<std::string> trail;     // the latest events, for a failure report
+    std::vector<std::string> messages;   // shown during the current event
+    std::map<std::string, long> counts;  // what happened, for the summary
+    std::vector<std::string> trail;      // the latest events, for a failure report
 
     int Below(int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); }
     int Between(int low, int high) { return low + Below(high - low + 1); }

@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
         for (const std::string& message : s.messages) {
             if (message == "You win!!" || message == "Computer win!!") ++gamesEnded;
         }
-        s.trail.push_back(std::to_string(event) + " " + kind.name + (applied ? "" : " (skipped)") + " -> " + GameLine());
+        s.trail.push_back(std::to_string(event) + " " + kind.name + (applied ? "" : " (skipped)") + " -> " +
+                          GameLine());
         if (s.trail.size() > kTrail) s.trail.erase(s.trail.begin());
         const auto checkStart = std::chrono::steady_clock::now();
         if (const std::string wrong = soak::CheckInvariants(s, kind.mayShow); !wrong.empty())

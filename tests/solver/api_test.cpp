@@ -119,12 +119,9 @@ TEST(MovesThatWin, GivenMovesMustBeLegal) {
         int move;
     };
     const Bad bad[] = {
-        {"before the board", Side::Computer, -1},
-        {"past the board", Side::Human, 12},
-        {"off the right edge", Side::Computer, 3},
-        {"off the bottom edge", Side::Human, 9},
-        {"on a covered cell", Side::Computer, 5},
-        {"onto a covered cell", Side::Human, 1},
+        {"before the board", Side::Computer, -1},  {"past the board", Side::Human, 12},
+        {"off the right edge", Side::Computer, 3}, {"off the bottom edge", Side::Human, 9},
+        {"on a covered cell", Side::Computer, 5},  {"onto a covered cell", Side::Human, 1},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);

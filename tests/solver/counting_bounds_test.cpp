@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
 #include "board_search.h"
+#include "case_name.h"
 #include "counting_bounds.h"
 #include "dominance.h"
 #include "reference.h"
@@ -24,10 +24,10 @@ namespace {
 
 using solver::Position;
 using solver::Side;
-using solver_test::kScale;
-using solver_test::Describe;
 using solver::detail::Geometry;
 using solver::detail::State;
+using solver_test::Describe;
+using solver_test::kScale;
 
 struct BoundCase {
     const char* name;
@@ -83,9 +83,8 @@ struct BoardAndReserve {
     int reserve = 0;
 };
 BoardAndReserve SplitFreeMoves(const Position& full, int rows, int cols) {
-    BoardAndReserve out{Position{rows, cols, std::vector<std::uint8_t>(full.covered.begin(),
-                                                                      full.covered.begin() + rows * cols)},
-                        0};
+    BoardAndReserve out{
+        Position{rows, cols, std::vector<std::uint8_t>(full.covered.begin(), full.covered.begin() + rows * cols)}, 0};
     for (int col = 0; col + 1 < cols; col += 3) {
         const int below = (rows + 1) * cols + col;
         if (full.covered[below] == 0 && full.covered[below + 1] == 0) ++out.reserve;
@@ -122,9 +121,8 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
         const std::uint64_t safeX = solver::detail::SafeCells(x, ox);
         const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
         const int verdict = solver::detail::CountingVerdict(x, y, safeX, safeY, ox, oy, myFree, opFree);
-        const int packed =
-            solver::detail::CountingBounds<std::uint64_t>(x, y, safeX, safeY, ox, oy, myFree, opFree)
-                .PackingVerdictOf(myFree, opFree);
+        const int packed = solver::detail::CountingBounds<std::uint64_t>(x, y, safeX, safeY, ox, oy, myFree, opFree)
+                               .PackingVerdictOf(myFree, opFree);
         ++checked;
         if (packed != 0 && verdict == 0) ++packedOnly;
         if (packed != 0) {
@@ -279,12 +277,15 @@ TEST_P(CostlyCells, EachCellFilledTakesOneDomino) {
             taken |= b;
             st.Fill(g.cell[g.real[c.side][bit]]);
             ++count;
-            EXPECT_EQ(solver::detail::Pairs(st.board[1 - c.side], oy), before - count) << Describe(Position{
-                c.rows, c.cols, [&] {
-                    std::vector<std::uint8_t> covered(empty.size());
-                    for (std::size_t i = 0; i < empty.size(); ++i) covered[i] = empty[i] == 0 ? 1 : 0;
-                    return covered;
-                }()}) << "after filling view bit " << bit;
+            EXPECT_EQ(solver::detail::Pairs(st.board[1 - c.side], oy), before - count)
+                << Describe(Position{c.rows, c.cols,
+                                     [&] {
+                                         std::vector<std::uint8_t> covered(empty.size());
+                                         for (std::size_t i = 0; i < empty.size(); ++i)
+                                             covered[i] = empty[i] == 0 ? 1 : 0;
+                                         return covered;
+                                     }()})
+                << "after filling view bit " << bit;
         }
         filled += count;
     }
@@ -292,9 +293,11 @@ TEST_P(CostlyCells, EachCellFilledTakesOneDomino) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CostlyCells,
-                         ::testing::Values(CostlyCase{"h6x6start", 6, 6, 0, false}, CostlyCase{"h6x6end", 6, 6, 0, true},
-                                           CostlyCase{"v7x5start", 7, 5, 1, false}, CostlyCase{"v7x5end", 7, 5, 1, true},
-                                           CostlyCase{"h8x8end", 8, 8, 0, true}, CostlyCase{"v8x8end", 8, 8, 1, true}),
+                         ::testing::Values(CostlyCase{"h6x6start", 6, 6, 0, false},
+                                           CostlyCase{"h6x6end", 6, 6, 0, true},
+                                           CostlyCase{"v7x5start", 7, 5, 1, false},
+                                           CostlyCase{"v7x5end", 7, 5, 1, true}, CostlyCase{"h8x8end", 8, 8, 0, true},
+                                           CostlyCase{"v8x8end", 8, 8, 1, true}),
                          CaseName());
 
 class DominatedMoves : public ::testing::TestWithParam<BoundCase> {};
@@ -354,8 +357,10 @@ TEST_P(DominatedMoves, NeverBetterThanTheMoveKept) {
         bool freeWins = false;
         std::vector<bool> winsAt(64, false);
         for (std::size_t i = 0; i < legal.size(); ++i) {
-            if (legal[i] >= c.rows * c.cols) freeWins = freeWins || wins[i];
-            else winsAt[s == 0 ? legal[i] : g.across[0][legal[i]]] = wins[i];
+            if (legal[i] >= c.rows * c.cols)
+                freeWins = freeWins || wins[i];
+            else
+                winsAt[s == 0 ? legal[i] : g.across[0][legal[i]]] = wins[i];
         }
         SCOPED_TRACE(Describe(full) + (s == 0 ? "horizontal" : "vertical") + " to move");
         // A neighbour a move was left out for is kept, or left out in turn for a move
@@ -430,9 +435,9 @@ TEST_P(LeaningMoves, LeftOutForTheMoveLeanedOn) {
     const auto& ox = g.view[s];
     const std::uint64_t x = st.board[s];
     const std::uint64_t anchors = solver::detail::Anchors(x, ox);
-    const std::uint64_t dominated = solver::detail::DominatedMoves(
-        x, solver::detail::SafeCells(x, ox), anchors, solver::detail::RunStarts(x, ox), solver::detail::RunEnds(x, ox),
-        ox);
+    const std::uint64_t dominated =
+        solver::detail::DominatedMoves(x, solver::detail::SafeCells(x, ox), anchors, solver::detail::RunStarts(x, ox),
+                                       solver::detail::RunEnds(x, ox), ox);
     std::vector<int> leftOut;
     for (std::uint64_t m = dominated; m != 0; m &= m - 1) leftOut.push_back(g.real[s][std::countr_zero(m)]);
     std::sort(leftOut.begin(), leftOut.end());
@@ -450,28 +455,27 @@ TEST_P(LeaningMoves, LeftOutForTheMoveLeanedOn) {
     EXPECT_EQ(keptWins, anyWins);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, LeaningMoves,
-    ::testing::Values(
-        // A closed 2 x 2 square: the two moves lean on each other, the lower one goes.
-        LeaningCase{"squareBoth", {"..##", "..##", "####"}, Side::Computer, {4}},
-        // Open below: only the upper move leans, on the lower one.
-        LeaningCase{"squareOpenBelow", {"..##", "..##", ".###"}, Side::Computer, {0}},
-        // Shifted by a cell: the upper move's only open neighbour is under its right
-        // cell, the lower move's only one above its left cell.
-        LeaningCase{"shiftedRight", {"#..#", "##..", "####"}, Side::Computer, {6}},
-        // The lower move at the start of a run of four stands in for no free move (the
-        // cell after it is open below): the one above does not lean on it, but it
-        // leans on that one, a whole run.
-        LeaningCase{"notAStandIn", {"..###", "....#", "##.##"}, Side::Computer, {5}},
-        // Three whole rows: the outer moves lean on the middle one, which leans on neither.
-        LeaningCase{"threeRows", {"..", "..", ".."}, Side::Computer, {0, 4}},
-        // No move stands in for a free move: nothing is left out.
-        LeaningCase{"open", {"....", "....", "...."}, Side::Computer, {}},
-        // Shapes above turned a quarter, for the vertical player.
-        LeaningCase{"squareBothTurned", {"..#", "..#", "###", "###"}, Side::Human, {1}},
-        LeaningCase{"shiftedRightTurned", {"###", ".##", "..#", "#.#"}, Side::Human, {7}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Shapes, LeaningMoves,
+                         ::testing::Values(
+                             // A closed 2 x 2 square: the two moves lean on each other, the lower one goes.
+                             LeaningCase{"squareBoth", {"..##", "..##", "####"}, Side::Computer, {4}},
+                             // Open below: only the upper move leans, on the lower one.
+                             LeaningCase{"squareOpenBelow", {"..##", "..##", ".###"}, Side::Computer, {0}},
+                             // Shifted by a cell: the upper move's only open neighbour is under its right
+                             // cell, the lower move's only one above its left cell.
+                             LeaningCase{"shiftedRight", {"#..#", "##..", "####"}, Side::Computer, {6}},
+                             // The lower move at the start of a run of four stands in for no free move (the
+                             // cell after it is open below): the one above does not lean on it, but it
+                             // leans on that one, a whole run.
+                             LeaningCase{"notAStandIn", {"..###", "....#", "##.##"}, Side::Computer, {5}},
+                             // Three whole rows: the outer moves lean on the middle one, which leans on neither.
+                             LeaningCase{"threeRows", {"..", "..", ".."}, Side::Computer, {0, 4}},
+                             // No move stands in for a free move: nothing is left out.
+                             LeaningCase{"open", {"....", "....", "...."}, Side::Computer, {}},
+                             // Shapes above turned a quarter, for the vertical player.
+                             LeaningCase{"squareBothTurned", {"..#", "..#", "###", "###"}, Side::Human, {1}},
+                             LeaningCase{"shiftedRightTurned", {"###", ".##", "..#", "#.#"}, Side::Human, {7}}),
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Boards, DominatedMoves,
                          ::testing::Values(BoundCase{"b5x5", 5, 5, 18, 150}, BoundCase{"b6x7", 6, 7, 20, 150},

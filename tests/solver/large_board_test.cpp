@@ -15,8 +15,8 @@ namespace {
 
 using solver::Position;
 using solver::Side;
-using solver_test::kScale;
 using solver::detail::Layout;
+using solver_test::kScale;
 
 Position Covered(int rows, int cols) {
     return Position{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 1)};
@@ -78,11 +78,7 @@ TEST(StripOneSidedLines, CountsLinesThatOnlyOneSideCanEnter) {
     // 1 a run of two closed left and right (1 vertical move). The L at the bottom
     // right is open to both players and stays.
     const char* rows[] = {
-        "..#....",
-        "#######",
-        "#.###.#",
-        "#.###.#",
-        "####..#",
+        "..#....", "#######", "#.###.#", "#.###.#", "####..#",
     };
     std::vector<std::uint8_t> empty;
     for (const char* r : rows) {
@@ -102,9 +98,9 @@ TEST(StripOneSidedLines, CountsLinesThatOnlyOneSideCanEnter) {
 // between them; the game stays the same.
 TEST(PackRegions, KeepsEachRegionAndSeparatesThem) {
     Position p = Covered(200, 200);
-    for (int c = 10; c < 13; ++c) Open(p, 5, c);     // a row of three
+    for (int c = 10; c < 13; ++c) Open(p, 5, c);      // a row of three
     for (int r = 150; r < 153; ++r) Open(p, r, 190);  // a column of three
-    Open(p, 100, 100);                               // a 2 x 2 square
+    Open(p, 100, 100);                                // a 2 x 2 square
     Open(p, 100, 101);
     Open(p, 101, 100);
     Open(p, 101, 101);

@@ -15,8 +15,8 @@ namespace {
 
 using solver::Position;
 using solver::Side;
-using solver_test::kScale;
 using solver_test::Describe;
+using solver_test::kScale;
 
 enum class Shape { Game, Patches };
 
@@ -51,33 +51,22 @@ TEST_P(RandomPositions, MatchTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, RandomPositions,
-    ::testing::Values(RandomCase{"b1x1", 1, 1, Shape::Patches, 1, 5},
-                      RandomCase{"b2x3", 2, 3, Shape::Patches, 6, 25},
-                      RandomCase{"b3x4", 3, 4, Shape::Patches, 12, 25},
-                      RandomCase{"b4x4", 4, 4, Shape::Game, 16, 25},
-                      RandomCase{"b4x5", 4, 5, Shape::Game, 20, 25},
-                      RandomCase{"b5x5", 5, 5, Shape::Game, 20, 25},
-                      RandomCase{"b6x6", 6, 6, Shape::Game, 20, 25},
-                      RandomCase{"b7x7", 7, 7, Shape::Game, 20, 25},
-                      RandomCase{"b7x7patches", 7, 7, Shape::Patches, 20, 25},
-                      RandomCase{"b8x8", 8, 8, Shape::Game, 20, 25},
-                      // From 20 empty cells on, the search first looks up the
-                      // children of its first moves in the table, which the
-                      // moves of MovesThatWin and the positions before have filled.
-                      RandomCase{"b6x6open", 6, 6, Shape::Game, 26, 6},
-                      RandomCase{"b7x7open", 7, 7, Shape::Game, 26, 6},
-                      RandomCase{"b8x8open", 8, 8, Shape::Game, 26, 6},
-                      RandomCase{"b8x8patches", 8, 8, Shape::Patches, 20, 25},
-                      RandomCase{"b3x21", 3, 21, Shape::Game, 20, 15},
-                      RandomCase{"b9x9patches", 9, 9, Shape::Patches, 20, 15},
-                      RandomCase{"b11x11", 11, 11, Shape::Game, 20, 15},
-                      RandomCase{"b11x11patches", 11, 11, Shape::Patches, 20, 15},
-                      RandomCase{"b8x16patches", 8, 16, Shape::Patches, 20, 15},
-                      RandomCase{"b2x70", 2, 70, Shape::Patches, 20, 20},
-                      RandomCase{"b70x2", 70, 2, Shape::Patches, 20, 20},
-                      RandomCase{"b12x12", 12, 12, Shape::Game, 20, 10},
-                      RandomCase{"b20x30", 20, 30, Shape::Patches, 20, 10},
-                      RandomCase{"b200x200", 200, 200, Shape::Patches, 18, 3}),
+    ::testing::Values(
+        RandomCase{"b1x1", 1, 1, Shape::Patches, 1, 5}, RandomCase{"b2x3", 2, 3, Shape::Patches, 6, 25},
+        RandomCase{"b3x4", 3, 4, Shape::Patches, 12, 25}, RandomCase{"b4x4", 4, 4, Shape::Game, 16, 25},
+        RandomCase{"b4x5", 4, 5, Shape::Game, 20, 25}, RandomCase{"b5x5", 5, 5, Shape::Game, 20, 25},
+        RandomCase{"b6x6", 6, 6, Shape::Game, 20, 25}, RandomCase{"b7x7", 7, 7, Shape::Game, 20, 25},
+        RandomCase{"b7x7patches", 7, 7, Shape::Patches, 20, 25}, RandomCase{"b8x8", 8, 8, Shape::Game, 20, 25},
+        // From 20 empty cells on, the search first looks up the
+        // children of its first moves in the table, which the
+        // moves of MovesThatWin and the positions before have filled.
+        RandomCase{"b6x6open", 6, 6, Shape::Game, 26, 6}, RandomCase{"b7x7open", 7, 7, Shape::Game, 26, 6},
+        RandomCase{"b8x8open", 8, 8, Shape::Game, 26, 6}, RandomCase{"b8x8patches", 8, 8, Shape::Patches, 20, 25},
+        RandomCase{"b3x21", 3, 21, Shape::Game, 20, 15}, RandomCase{"b9x9patches", 9, 9, Shape::Patches, 20, 15},
+        RandomCase{"b11x11", 11, 11, Shape::Game, 20, 15}, RandomCase{"b11x11patches", 11, 11, Shape::Patches, 20, 15},
+        RandomCase{"b8x16patches", 8, 16, Shape::Patches, 20, 15}, RandomCase{"b2x70", 2, 70, Shape::Patches, 20, 20},
+        RandomCase{"b70x2", 70, 2, Shape::Patches, 20, 20}, RandomCase{"b12x12", 12, 12, Shape::Game, 20, 10},
+        RandomCase{"b20x30", 20, 30, Shape::Patches, 20, 10}, RandomCase{"b200x200", 200, 200, Shape::Patches, 18, 3}),
     CaseName());
 
 // Boards that mirror onto themselves across the diagonal from the top left corner,

@@ -44,7 +44,7 @@ void MakeReady(TranspositionTable& t) {
 // table far too small for them: every hit must give the last outcome stored for
 // exactly that position, and positions never stored must miss.
 TEST(TranspositionTable, AnswersOnlyForThePositionStored) {
-    const std::vector<Shape> shapes = {{9, 9}, {1, 85}, {5, 17}, {17, 5}, {8, 8}, {2, 3},
+    const std::vector<Shape> shapes = {{9, 9}, {1, 85},  {5, 17}, {17, 5}, {8, 8},  {2, 3},
                                        {3, 2}, {10, 10}, {1, 86}, {8, 16}, {11, 11}};
     std::mt19937_64 rng(5);
     TranspositionTable table(64 * 64);
@@ -85,11 +85,10 @@ TEST(TranspositionTable, NeighbouringPositionsAreTold) {
     TranspositionTable table(64);  // one bucket: all of them meet there
     MakeReady(table);
     const std::uint64_t cells = 0x5a5a5a5a12345678ULL;
-    const std::vector<TableKey> keys = {
-        TableKey::Make(cells, 1, 9, 9, 0, 0),  TableKey::Make(cells ^ 4, 1, 9, 9, 0, 0),
-        TableKey::Make(cells, 1, 9, 9, 1, 0),  TableKey::Make(cells, 1, 9, 9, 0, -1),
-        TableKey::Make(cells, 1, 3, 27, 0, 0), TableKey::Make(cells, 1, 27, 3, 0, 0),
-        TableKey::Make(cells, 1, 10, 10, 0, 0)};
+    const std::vector<TableKey> keys = {TableKey::Make(cells, 1, 9, 9, 0, 0),  TableKey::Make(cells ^ 4, 1, 9, 9, 0, 0),
+                                        TableKey::Make(cells, 1, 9, 9, 1, 0),  TableKey::Make(cells, 1, 9, 9, 0, -1),
+                                        TableKey::Make(cells, 1, 3, 27, 0, 0), TableKey::Make(cells, 1, 27, 3, 0, 0),
+                                        TableKey::Make(cells, 1, 10, 10, 0, 0)};
     for (std::size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(i);
         table.Store(keys[i], true, 10);

@@ -18,8 +18,7 @@
 
 namespace {
 
-TEST(HandleEvent, ShowsWhatAHandlerLetsOutAndGoesOn)
-{
+TEST(HandleEvent, ShowsWhatAHandlerLetsOutAndGoesOn) {
     std::vector<std::string> shown;
     SetMessageSink([&](const std::string& text) { shown.push_back(text); });
     TApplication::HandleEvent([] { throw EConvertError("'x' is not a valid integer value"); });
@@ -29,13 +28,11 @@ TEST(HandleEvent, ShowsWhatAHandlerLetsOutAndGoesOn)
     bool ranAfterwards = false;
     TApplication::HandleEvent([&] { ranAfterwards = true; });
     SetMessageSink({});
-    EXPECT_EQ(shown, (std::vector<std::string>{"'x' is not a valid integer value", "broken",
-                                               "Out of memory.", ""}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"'x' is not a valid integer value", "broken", "Out of memory.", ""}));
     EXPECT_TRUE(ranAfterwards);
 }
 
-TEST(ShowMessage, IsAModalBoxCentredOnTheScreenThatOkCloses)
-{
+TEST(ShowMessage, IsAModalBoxCentredOnTheScreenThatOkCloses) {
     QString text, title;
     bool modal = false;
     QPoint centre;
@@ -58,8 +55,7 @@ TEST(ShowMessage, IsAModalBoxCentredOnTheScreenThatOkCloses)
 
 class FormLayerTest : public UiTest {};
 
-TEST_F(FormLayerTest, RepaintRunsOnPaintOnceBeforeItReturnsEvenWhenHidden)
-{
+TEST_F(FormLayerTest, RepaintRunsOnPaintOnceBeforeItReturnsEvenWhenHidden) {
     for (bool visible : {true, false}) {
         Form1->setVisible(visible);
         const int before = Form1->PaintCount();
@@ -68,8 +64,7 @@ TEST_F(FormLayerTest, RepaintRunsOnPaintOnceBeforeItReturnsEvenWhenHidden)
     }
 }
 
-TEST_F(FormLayerTest, ShowingTheWindowPaintsTheBoardButControlUpdatesDoNot)
-{
+TEST_F(FormLayerTest, ShowingTheWindowPaintsTheBoardButControlUpdatesDoNot) {
     EXPECT_GE(Form1->PaintCount(), 1);
     EXPECT_TRUE(Form1->Image1->HasPicture());
     const int before = Form1->PaintCount();
@@ -80,8 +75,7 @@ TEST_F(FormLayerTest, ShowingTheWindowPaintsTheBoardButControlUpdatesDoNot)
     EXPECT_EQ(Form1->PaintCount(), before);
 }
 
-TEST_F(FormLayerTest, ShowModalReturnsTheResultOfHowTheFormWasClosed)
-{
+TEST_F(FormLayerTest, ShowModalReturnsTheResultOfHowTheFormWasClosed) {
     const struct {
         const char* how;
         std::function<void()> close;

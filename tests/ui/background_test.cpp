@@ -24,25 +24,38 @@ constexpr int kPatience = 60000;  // ms; only a broken program waits that long
 // A widget that writes down the input it gets, with where and how it came.
 class Recorder : public QWidget {
 public:
-    Recorder(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log)
-    {
+    Recorder(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {
         setFocusPolicy(Qt::StrongFocus);
         setMinimumHeight(40);
     }
 
 protected:
-    bool event(QEvent* event) override
-    {
+    bool event(QEvent* event) override {
         std::string what;
         switch (event->type()) {
-        case QEvent::MouseButtonPress: what = "press"; break;
-        case QEvent::MouseButtonRelease: what = "release"; break;
-        case QEvent::MouseButtonDblClick: what = "double-click"; break;
-        case QEvent::MouseMove: what = "move"; break;
-        case QEvent::KeyPress: what = "key"; break;
-        case QEvent::ContextMenu: what = "context menu"; break;
-        case QEvent::FocusIn: what = "focus"; break;
-        default: return QWidget::event(event);
+            case QEvent::MouseButtonPress:
+                what = "press";
+                break;
+            case QEvent::MouseButtonRelease:
+                what = "release";
+                break;
+            case QEvent::MouseButtonDblClick:
+                what = "double-click";
+                break;
+            case QEvent::MouseMove:
+                what = "move";
+                break;
+            case QEvent::KeyPress:
+                what = "key";
+                break;
+            case QEvent::ContextMenu:
+                what = "context menu";
+                break;
+            case QEvent::FocusIn:
+                what = "focus";
+                break;
+            default:
+                return QWidget::event(event);
         }
         QString how;
         if (event->isSinglePointEvent()) {
@@ -55,8 +68,7 @@ protected:
         } else if (event->type() == QEvent::KeyPress) {
             how = QLatin1Char(' ') + static_cast<QKeyEvent*>(event)->text();
         }
-        if (event->spontaneous())
-            how += QStringLiteral(" (window system)");
+        if (event->spontaneous()) how += QStringLiteral(" (window system)");
         log_.push_back(name_ + ": " + what + how.toStdString());
         return QWidget::event(event);
     }
@@ -68,8 +80,7 @@ private:
 
 class BackgroundTest : public UiTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiTest::SetUp();
         auto* layout = new QVBoxLayout(&scratch);
         layout->addWidget(first);
@@ -84,9 +95,7 @@ protected:
 
     // Runs, as an event handler, work that lasts until `during` has run
     // inside the wait; then `after`, still in the handler.
-    void HandlerThatWaits(const std::function<void()>& during,
-                          const std::function<void()>& after = {})
-    {
+    void HandlerThatWaits(const std::function<void()>& during, const std::function<void()>& after = {}) {
         std::atomic<bool> release{false};
         QTimer::singleShot(0, [&] {
             const auto go = qScopeGuard([&] { release = true; });
@@ -95,26 +104,19 @@ protected:
         });
         TApplication::HandleEvent([&] {
             Application->RunInBackground([&](const std::atomic<bool>&) {
-                while (!release)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             });
-            if (after)
-                after();
+            if (after) after();
             log.push_back("handler returns");
         });
     }
 
-    void HandleKeptInput()
-    {
-        EXPECT_TRUE(
-            QTest::qWaitFor([] { return Application->Input().KeptCount() == 0; }, kPatience));
+    void HandleKeptInput() {
+        EXPECT_TRUE(QTest::qWaitFor([] { return Application->Input().KeptCount() == 0; }, kPatience));
     }
 
     // Where a point of a widget lies in its window.
-    QPoint InWindow(const QWidget* widget, QPoint at = {10, 10}) const
-    {
-        return widget->mapTo(&scratch, at);
-    }
+    QPoint InWindow(const QWidget* widget, QPoint at = {10, 10}) const { return widget->mapTo(&scratch, at); }
 
     std::vector<std::string> log;  // outlives the window and its recorders
     QWidget scratch;
@@ -127,8 +129,7 @@ protected:
 // the widgets afterwards just as it does when nothing waits: the same
 // events at the same places, a click still moves the focus and the key goes
 // where the focus now is, and a double-click stays two clicks.
-TEST_F(BackgroundTest, KeptInputReachesTheWidgetsAsItWouldHaveWithoutTheWait)
-{
+TEST_F(BackgroundTest, KeptInputReachesTheWidgetsAsItWouldHaveWithoutTheWait) {
     QWindow* window = scratch.windowHandle();
     const struct {
         const char* what;
@@ -139,8 +140,7 @@ TEST_F(BackgroundTest, KeptInputReachesTheWidgetsAsItWouldHaveWithoutTheWait)
              QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(second));
              QTest::keyClick(window, Qt::Key_X);
          }},
-        {"a double-click",
-         [&] { QTest::mouseDClick(window, Qt::LeftButton, {}, InWindow(second)); }},
+        {"a double-click", [&] { QTest::mouseDClick(window, Qt::LeftButton, {}, InWindow(second)); }},
         {"a drag from the first widget to the second",
          [&] {
              QTest::mousePress(window, Qt::LeftButton, {}, InWindow(first));
@@ -149,7 +149,9 @@ TEST_F(BackgroundTest, KeptInputReachesTheWidgetsAsItWouldHaveWithoutTheWait)
              QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(second));
          }},
         {"a right-click",
-         [&] { QTest::mouseClick(window, Qt::RightButton, {}, InWindow(second, {5, 7})); }},
+         [&] {
+             QTest::mouseClick(window, Qt::RightButton, {}, InWindow(second, {5, 7}));
+         }},
         {"two clicks on the button",
          [&] {
              QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(button));
@@ -180,8 +182,7 @@ TEST_F(BackgroundTest, KeptInputReachesTheWidgetsAsItWouldHaveWithoutTheWait)
 // A modal box shown by the handler, during the wait or after it, takes its
 // own input while the kept input still waits; that input comes once the box
 // is closed and the handler has returned.
-TEST_F(BackgroundTest, ModalBoxTakesItsInputWhileKeptInputWaits)
-{
+TEST_F(BackgroundTest, ModalBoxTakesItsInputWhileKeptInputWaits) {
     auto showBox = [this] {
         QMessageBox box(QMessageBox::NoIcon, "TileBlock", "Done", QMessageBox::Ok);
         QTimer::singleShot(0, [&] {
@@ -199,7 +200,12 @@ TEST_F(BackgroundTest, ModalBoxTakesItsInputWhileKeptInputWaits)
         std::function<void()> during, after;
     } cases[] = {
         {"after the wait", click, showBox},
-        {"during the wait", [&] { click(); showBox(); }, {}},
+        {"during the wait",
+         [&] {
+             click();
+             showBox();
+         },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
@@ -207,18 +213,13 @@ TEST_F(BackgroundTest, ModalBoxTakesItsInputWhileKeptInputWaits)
         HandlerThatWaits(c.during, c.after);
         HandleKeptInput();
         // What the recorders saw of the box's coming and going is beside the point.
-        std::erase_if(log, [](const std::string& entry) {
-            return entry.find(": ") != std::string::npos;
-        });
-        EXPECT_EQ(log, (std::vector<std::string>{"box shown", "box closed by OK", "handler returns",
-                                                 "clicked"}));
+        std::erase_if(log, [](const std::string& entry) { return entry.find(": ") != std::string::npos; });
+        EXPECT_EQ(log, (std::vector<std::string>{"box shown", "box closed by OK", "handler returns", "clicked"}));
     }
 }
 
-TEST_F(BackgroundTest, WhatTheWorkThrowsIsThrownToTheCaller)
-{
-    EXPECT_THROW(Application->RunInBackground(
-                     [](const std::atomic<bool>&) { throw std::runtime_error("broken"); }),
+TEST_F(BackgroundTest, WhatTheWorkThrowsIsThrownToTheCaller) {
+    EXPECT_THROW(Application->RunInBackground([](const std::atomic<bool>&) { throw std::runtime_error("broken"); }),
                  std::runtime_error);
     EXPECT_FALSE(Application->Input().Holding());
 }

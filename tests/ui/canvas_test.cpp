@@ -13,8 +13,7 @@
 
 namespace {
 
-std::vector<std::string> Draw(int width, int height, const std::function<void(TCanvas&)>& paint)
-{
+std::vector<std::string> Draw(int width, int height, const std::function<void(TCanvas&)>& paint) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     TCanvas canvas(image);
@@ -42,11 +41,10 @@ void PrintTo(const CanvasCase& c, std::ostream* os) { *os << c.name; }
 
 class CanvasTest : public ::testing::TestWithParam<CanvasCase> {};
 
-TEST_P(CanvasTest, DrawsExactPixels)
-{
-    EXPECT_EQ(Draw(6, 5, GetParam().paint), GetParam().expected);
-}
+TEST_P(CanvasTest, DrawsExactPixels) { EXPECT_EQ(Draw(6, 5, GetParam().paint), GetParam().expected); }
 
+// One case to a line pair: the figure drawn and the pixels it gives.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Conventions, CanvasTest,
     ::testing::Values(
@@ -75,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TCanvas& c) { c.MoveTo(-3, 1); c.LineTo(400, 1); },
                    {"......", "######", "......", "......", "......"}}),
     CaseName());
+// clang-format on
 
-TEST(CanvasPen, EndsWhereTheLastLineEnded)
-{
+TEST(CanvasPen, EndsWhereTheLastLineEnded) {
     QImage image(4, 4, QImage::Format_RGB32);
     TCanvas canvas(image);
     canvas.MoveTo(1, 2);

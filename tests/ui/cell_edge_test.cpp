@@ -8,8 +8,7 @@ namespace {
 
 using enum EdgeOffset;
 
-TEST(CellEdge, KnownEdges)
-{
+TEST(CellEdge, KnownEdges) {
     const struct {
         int size, index;
         EdgeOffset offset;
@@ -18,7 +17,7 @@ TEST(CellEdge, KnownEdges)
         {80, 3, OneAndNineTenths, 391},  // not 392: the double 1.9 is just below 1.9
         {80, 0, OneAndNineTenths, 151},  // double arithmetic would give 152
         {80, 4, NineTenths, 392},
-        {50, 4, Tenth, 205},             // double arithmetic would give 204
+        {50, 4, Tenth, 205},  // double arithmetic would give 204
         {80, 0, Tenth, 8},
         {80, 0, NineTenths, 72},
         {57, 5, Tenth, 290},
@@ -35,8 +34,7 @@ TEST(CellEdge, KnownEdges)
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 // The integer rule is the extended-precision computation itself, for every
 // cell size and index a board picture could use.
-TEST(CellEdge, AgreesWithExtendedPrecision)
-{
+TEST(CellEdge, AgreesWithExtendedPrecision) {
     const struct {
         EdgeOffset offset;
         double value;

@@ -7,8 +7,7 @@ namespace {
 
 class CommandsTest : public UiTest {};
 
-TEST_F(CommandsTest, PlayWithTheHumanFirstOnlyStartsTheGame)
-{
+TEST_F(CommandsTest, PlayWithTheHumanFirstOnlyStartsTheGame) {
     Hint();
     const QStringList hint = ListLines();
     const int paints = Form1->PaintCount();
@@ -19,13 +18,11 @@ TEST_F(CommandsTest, PlayWithTheHumanFirstOnlyStartsTheGame)
     EXPECT_EQ(Board->computerCount, 0);
 }
 
-TEST_F(CommandsTest, ComputerOpensOnTheFreshBoard)
-{
+TEST_F(CommandsTest, ComputerOpensOnTheFreshBoard) {
     Play(false);
-    const QStringList expected = {
-        "0 :-2",  "1 :-2",  "2 :-2",  "3 :-2",  "5 :0",   "6 :0",   "7 :0",
-        "8 :0",   "10 :-2", "11 :-2", "12 :-2", "13 :-2", "15 :0",  "16 :0",
-        "17 :0",  "18 :0",  "20 :-2", "21 :-2", "22 :-2", "23 :-2"};
+    const QStringList expected = {"0 :-2", "1 :-2",  "2 :-2",  "3 :-2",  "5 :0",   "6 :0",  "7 :0",
+                                  "8 :0",  "10 :-2", "11 :-2", "12 :-2", "13 :-2", "15 :0", "16 :0",
+                                  "17 :0", "18 :0",  "20 :-2", "21 :-2", "22 :-2", "23 :-2"};
     EXPECT_EQ(ListLines(), expected);
     ASSERT_EQ(Board->computerCount, 1);
     EXPECT_EQ(Board->computerMoves[0].first, 16);
@@ -42,8 +39,7 @@ TEST_F(CommandsTest, ComputerOpensOnTheFreshBoard)
     EXPECT_EQ(Board->computerCount, 2);
 }
 
-TEST_F(CommandsTest, ComputerOpeningThatLeavesTheHumanStuckEndsNothing)
-{
+TEST_F(CommandsTest, ComputerOpeningThatLeavesTheHumanStuckEndsNothing) {
     Set("2", "2");
     Play(false);
     EXPECT_EQ(Board->computerCount, 1);
@@ -56,8 +52,7 @@ TEST_F(CommandsTest, ComputerOpeningThatLeavesTheHumanStuckEndsNothing)
     EXPECT_EQ(Board->humanCount, 0);
 }
 
-TEST_F(CommandsTest, ComputerWithoutAnOpeningLosesAtOnce)
-{
+TEST_F(CommandsTest, ComputerWithoutAnOpeningLosesAtOnce) {
     Set("5", "1");
     Hint();
     const QStringList hint = ListLines();
@@ -69,8 +64,7 @@ TEST_F(CommandsTest, ComputerWithoutAnOpeningLosesAtOnce)
     EXPECT_EQ(ListLines(), hint);
 }
 
-TEST_F(CommandsTest, PlayAfterAFinishedGameKeepsTheBoard)
-{
+TEST_F(CommandsTest, PlayAfterAFinishedGameKeepsTheBoard) {
     Set("2", "2");
     Play();
     ClickCell(0);
@@ -83,8 +77,7 @@ TEST_F(CommandsTest, PlayAfterAFinishedGameKeepsTheBoard)
     EXPECT_EQ(Board->humanCount, 1);
 }
 
-TEST_F(CommandsTest, HintListsTheHumansMovesAndChangesNothing)
-{
+TEST_F(CommandsTest, HintListsTheHumansMovesAndChangesNothing) {
     Hint();  // before Play
     const QStringList lines = ListLines();
     ASSERT_EQ(lines.size(), 20);
@@ -106,8 +99,7 @@ TEST_F(CommandsTest, HintListsTheHumansMovesAndChangesNothing)
     EXPECT_EQ(Board->humanCount, 1);
 }
 
-TEST_F(CommandsTest, HintWithNoHumanMoveEmptiesTheList)
-{
+TEST_F(CommandsTest, HintWithNoHumanMoveEmptiesTheList) {
     Hint();
     ASSERT_FALSE(ListLines().isEmpty());
     Set("1", "5");
@@ -115,16 +107,14 @@ TEST_F(CommandsTest, HintWithNoHumanMoveEmptiesTheList)
     EXPECT_TRUE(ListLines().isEmpty());
 }
 
-TEST_F(CommandsTest, EndClosesTheProgram)
-{
+TEST_F(CommandsTest, EndClosesTheProgram) {
     EXPECT_EQ(Application->MainForm(), Form1);
     QTest::mouseClick(Form1->Button3, Qt::LeftButton);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(CommandsTest, VersionShowsTheAboutBoxUntilOk)
-{
+TEST_F(CommandsTest, VersionShowsTheAboutBoxUntilOk) {
     Play();
     ClickCell(12);
     Hint();

@@ -10,14 +10,12 @@
 
 namespace {
 
-TEST(DesktopIdentity, NamesTheDesktopEntry)
-{
+TEST(DesktopIdentity, NamesTheDesktopEntry) {
     ApplyDesktopIdentity();
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("io.github.tileblock.TileBlock"));
 }
 
-TEST(DesktopIdentity, GivesTheIconInEveryDrawnSize)
-{
+TEST(DesktopIdentity, GivesTheIconInEveryDrawnSize) {
     ApplyDesktopIdentity();
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
     for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
@@ -26,8 +24,7 @@ TEST(DesktopIdentity, GivesTheIconInEveryDrawnSize)
 
 // The icon's corner is the board's frame, its top left cell the red domino:
 // the built-in picture is the game's, not a blank stand-in.
-TEST(DesktopIdentity, IconShowsTheRedDominoTopLeft)
-{
+TEST(DesktopIdentity, IconShowsTheRedDominoTopLeft) {
     ApplyDesktopIdentity();
     const QImage image = QApplication::windowIcon().pixmap(QSize(64, 64)).toImage();
     ASSERT_EQ(image.size(), QSize(64, 64));
@@ -38,8 +35,7 @@ TEST(DesktopIdentity, IconShowsTheRedDominoTopLeft)
 
 using DesktopIdentityWindow = UiTest;
 
-TEST_F(DesktopIdentityWindow, MainWindowAndAboutBoxCarryTheIcon)
-{
+TEST_F(DesktopIdentityWindow, MainWindowAndAboutBoxCarryTheIcon) {
     ApplyDesktopIdentity();
     for (const QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2)})
         EXPECT_EQ(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());

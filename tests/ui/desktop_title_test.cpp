@@ -17,21 +17,17 @@
 
 namespace {
 
-std::string DesktopTitle(const QWidget* window)
-{
+std::string DesktopTitle(const QWidget* window) {
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("getwindowname"), QString::number(window->winId())});
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window->winId())});
     if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
         return "(xdotool failed: " + xdotool.readAllStandardError().toStdString() + ")";
     QByteArray name = xdotool.readAllStandardOutput();
-    if (name.endsWith('\n'))
-        name.chop(1);
+    if (name.endsWith('\n')) name.chop(1);
     return name.toStdString();
 }
 
-TEST(DesktopTitles, ReadExactlyAsTheProgramSetsThem)
-{
+TEST(DesktopTitles, ReadExactlyAsTheProgramSetsThem) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run on an X server (on_xvfb.sh)";
     for (const char* locale : {"ja_JP", "en_US"}) {
         SCOPED_TRACE(locale);

@@ -17,43 +17,35 @@ namespace {
 
 const char* const kRuleLine3 = "セルを埋めていきます。";
 
-QString Translated(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text);
-}
+QString Translated(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
 
-TEST(UseLanguage, EnglishForEnglishLocalesOnly)
-{
+TEST(UseLanguage, EnglishForEnglishLocalesOnly) {
     const struct {
         const char* name;
         bool english;
     } cases[] = {
-        {"en_US", true}, {"en_GB", true},  {"en_AU", true},  {"en", true},
-        {"ja_JP", false}, {"de_DE", false}, {"fr_FR", false}, {"C", false},
-        {"POSIX", false},
+        {"en_US", true},  {"en_GB", true},  {"en_AU", true}, {"en", true},     {"ja_JP", false},
+        {"de_DE", false}, {"fr_FR", false}, {"C", false},    {"POSIX", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(UseLanguage(QLocale(QString::fromLatin1(c.name))), c.english);
         EXPECT_EQ(Translated("TForm1", kRuleLine3),
-                  c.english ? QStringLiteral("cells one above the other.")
-                            : QString::fromUtf8(kRuleLine3));
+                  c.english ? QStringLiteral("cells one above the other.") : QString::fromUtf8(kRuleLine3));
     }
     UseLanguage(QLocale::c());
 }
 
 // The translation file itself: every text has its English, none is left
 // unfinished or kept only for a text that is gone from the program.
-TEST(EnglishTranslation, EveryTextHasItsEnglishEntry)
-{
+TEST(EnglishTranslation, EveryTextHasItsEnglishEntry) {
     QFile file(QStringLiteral(TILEBLOCK_ENGLISH_TS));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << TILEBLOCK_ENGLISH_TS;
     QXmlStreamReader ts(&file);
     int messages = 0;
     QString source;
     while (!ts.atEnd()) {
-        if (ts.readNext() != QXmlStreamReader::StartElement)
-            continue;
+        if (ts.readNext() != QXmlStreamReader::StartElement) continue;
         if (ts.name() == u"TS") {
             EXPECT_EQ(ts.attributes().value("language"), u"en");
         } else if (ts.name() == u"source") {
@@ -70,33 +62,26 @@ TEST(EnglishTranslation, EveryTextHasItsEnglishEntry)
 }
 
 // Every text that the windows show.
-QStringList ShownTexts(const QWidget* window)
-{
+QStringList ShownTexts(const QWidget* window) {
     QStringList texts = {window->windowTitle()};
-    for (const QLabel* w : window->findChildren<QLabel*>())
-        texts << w->text();
-    for (const QAbstractButton* w : window->findChildren<QAbstractButton*>())
-        texts << w->text();
-    for (const QGroupBox* w : window->findChildren<QGroupBox*>())
-        texts << w->title();
+    for (const QLabel* w : window->findChildren<QLabel*>()) texts << w->text();
+    for (const QAbstractButton* w : window->findChildren<QAbstractButton*>()) texts << w->text();
+    for (const QGroupBox* w : window->findChildren<QGroupBox*>()) texts << w->title();
     for (const QMenu* w : window->findChildren<QMenu*>()) {
         texts << w->title();
-        for (const QAction* action : w->actions())
-            texts << action->text();
+        for (const QAction* action : w->actions()) texts << action->text();
     }
     return texts;
 }
 
-bool HasJapanese(const QString& text)
-{
+bool HasJapanese(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() >= 0x3000)  // kana, kanji, full-width forms
             return true;
     return false;
 }
 
-std::string Describe(const QWidget* w)
-{
+std::string Describe(const QWidget* w) {
     QString text;
     if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
@@ -106,13 +91,11 @@ std::string Describe(const QWidget* w)
 
 // The window's controls that may not overlap: every control of the client
 // area and the radio buttons within their group box.
-void ExpectNothingOverlapsOrIsCut()
-{
+void ExpectNothingOverlapsOrIsCut() {
     const QWidget* client = Form1->Client();
     std::vector<const QWidget*> controls;
     for (const QObject* child : client->children())
-        if (child->isWidgetType())
-            controls.push_back(static_cast<const QWidget*>(child));
+        if (child->isWidgetType()) controls.push_back(static_cast<const QWidget*>(child));
     for (std::size_t i = 0; i < controls.size(); ++i) {
         EXPECT_TRUE(client->rect().contains(controls[i]->geometry())) << Describe(controls[i]);
         for (std::size_t j = i + 1; j < controls.size(); ++j)
@@ -128,29 +111,25 @@ void ExpectNothingOverlapsOrIsCut()
         QStyleOptionButton option;
         option.initFrom(radio);
         option.text = radio->text();
-        const QRect caption = radio->style()->subElementRect(QStyle::SE_RadioButtonContents,
-                                                             &option, radio);
+        const QRect caption = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
         EXPECT_GE(caption.width(), radio->fontMetrics().horizontalAdvance(radio->text()));
     }
 }
 
 class EnglishWindowTest : public UiTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(UseLanguage(QLocale(QStringLiteral("en_US"))));
         UiTest::SetUp();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         UiTest::TearDown();
         UseLanguage(QLocale::c());
     }
 };
 
-TEST_F(EnglishWindowTest, ShowsTheRulesChoicesAndLabelsInEnglish)
-{
+TEST_F(EnglishWindowTest, ShowsTheRulesChoicesAndLabelsInEnglish) {
     const TForm1& f = *Form1;
     const struct {
         const QString shown;
@@ -172,8 +151,7 @@ TEST_F(EnglishWindowTest, ShowsTheRulesChoicesAndLabelsInEnglish)
         {Form2->Label3->text(), "TileBlock developers"},
         {Form2->Label4->text(), "The TileBlock project"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.shown.toStdString(), c.english);
+    for (const auto& c : cases) EXPECT_EQ(c.shown.toStdString(), c.english);
     // Texts that are English already stay as they are, the titles too.
     EXPECT_EQ(f.Label1->text(), "TileBlock");
     EXPECT_EQ(f.Button1->text(), "Set");
@@ -182,25 +160,21 @@ TEST_F(EnglishWindowTest, ShowsTheRulesChoicesAndLabelsInEnglish)
     EXPECT_EQ(Form1->windowTitle(), "TILEBLOCK VERSION 2.0");
     EXPECT_EQ(Form2->windowTitle(), "TileBlock 2.0");
 
-    for (const QWidget* window : {static_cast<const QWidget*>(Form1),
-                                  static_cast<const QWidget*>(Form2)})
-        for (const QString& text : ShownTexts(window))
-            EXPECT_FALSE(HasJapanese(text)) << text.toStdString();
+    for (const QWidget* window : {static_cast<const QWidget*>(Form1), static_cast<const QWidget*>(Form2)})
+        for (const QString& text : ShownTexts(window)) EXPECT_FALSE(HasJapanese(text)) << text.toStdString();
 }
 
-TEST_F(EnglishWindowTest, ControlsKeepTheirPlacesAndNothingOverlapsOrIsCut)
-{
+TEST_F(EnglishWindowTest, ControlsKeepTheirPlacesAndNothingOverlapsOrIsCut) {
     const TForm1& f = *Form1;
     // The stored places; only widths may grow.
     const struct {
         const QWidget* control;
         int left, top, width, height;
     } stored[] = {
-        {f.Label2, 440, 40, 222, 16},     {f.Label3, 440, 72, 232, 16},
-        {f.Label4, 440, 104, 160, 16},    {f.Label5, 440, 136, 199, 16},
-        {f.GroupBox1, 440, 168, 185, 89}, {f.RadioButton1, 16, 16, 113, 17},
-        {f.RadioButton2, 16, 56, 113, 17}, {f.Label6, 440, 272, 112, 19},
-        {f.Label7, 440, 312, 112, 19},    {f.Edit1, 568, 272, 41, 27},
+        {f.Label2, 440, 40, 222, 16},      {f.Label3, 440, 72, 232, 16},     {f.Label4, 440, 104, 160, 16},
+        {f.Label5, 440, 136, 199, 16},     {f.GroupBox1, 440, 168, 185, 89}, {f.RadioButton1, 16, 16, 113, 17},
+        {f.RadioButton2, 16, 56, 113, 17}, {f.Label6, 440, 272, 112, 19},    {f.Label7, 440, 312, 112, 19},
+        {f.Edit1, 568, 272, 41, 27},
     };
     for (const auto& s : stored) {
         SCOPED_TRACE(Describe(s.control));
@@ -222,17 +196,13 @@ TEST_F(JapaneseWindowTest, NothingOverlapsOrIsCut) { ExpectNothingOverlapsOrIsCu
 // The desktop's language as the program takes it at start-up: the test runs
 // once for each environment that tests/ui/CMakeLists.txt gives it, with the
 // language of texts it should get in TILEBLOCK_EXPECTED_TEXTS.
-TEST(DesktopLanguage, FollowsTheEnvironment)
-{
+TEST(DesktopLanguage, FollowsTheEnvironment) {
     const QString expected = qEnvironmentVariable("TILEBLOCK_EXPECTED_TEXTS");
-    if (expected.isEmpty())
-        GTEST_SKIP() << "run with LANG and TILEBLOCK_EXPECTED_TEXTS set";
-    EXPECT_EQ(UseDesktopLanguage(), expected == u"English")
-        << "LANG=" << qgetenv("LANG").toStdString();
+    if (expected.isEmpty()) GTEST_SKIP() << "run with LANG and TILEBLOCK_EXPECTED_TEXTS set";
+    EXPECT_EQ(UseDesktopLanguage(), expected == u"English") << "LANG=" << qgetenv("LANG").toStdString();
     Application->CreateForm(Form1);
-    EXPECT_EQ(Form1->Label4->text(), expected == u"English"
-                                         ? QStringLiteral("cells one above the other.")
-                                         : QString::fromUtf8(kRuleLine3));
+    EXPECT_EQ(Form1->Label4->text(),
+              expected == u"English" ? QStringLiteral("cells one above the other.") : QString::fromUtf8(kRuleLine3));
     delete Form1;
     UseLanguage(QLocale::c());
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-QString TextOf(const QWidget* w)
-{
+QString TextOf(const QWidget* w) {
     if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
     if (auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
@@ -29,8 +28,7 @@ struct Control {
 
 // Position, size, text and font of each control; labels may be larger than
 // stored when the substitute font needs it, never smaller.
-void ExpectControls(const std::vector<Control>& controls)
-{
+void ExpectControls(const std::vector<Control>& controls) {
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.widget->parentWidget(), c.parent);
@@ -54,8 +52,7 @@ void ExpectControls(const std::vector<Control>& controls)
 
 class LayoutTest : public UiTest {};
 
-TEST_F(LayoutTest, MainWindow)
-{
+TEST_F(LayoutTest, MainWindow) {
     EXPECT_EQ(Form1->windowTitle(), "TILEBLOCK VERSION 2.0");
     const QWidget* client = Form1->Client();
     EXPECT_EQ(client->size(), QSize(765, 455));
@@ -101,19 +98,16 @@ TEST_F(LayoutTest, MainWindow)
     EXPECT_TRUE(f.Version1->shortcut().isEmpty());
 }
 
-TEST_F(LayoutTest, ListBoxLinesAreTwelvePixelsHigh)
-{
+TEST_F(LayoutTest, ListBoxLinesAreTwelvePixelsHigh) {
     Hint();
     ASSERT_GT(Form1->ListBox1->count(), 1);
     EXPECT_EQ(Form1->ListBox1->visualItemRect(Form1->ListBox1->item(1)).height(), 12);
 }
 
-TEST_F(LayoutTest, TabOrder)
-{
+TEST_F(LayoutTest, TabOrder) {
     const TForm1& f = *Form1;
-    const std::vector<const QWidget*> expected = {f.RadioButton1, f.Edit1, f.Edit2, f.Button1,
-                                                  f.Button2, f.Button3, f.Edit3, f.ListBox1,
-                                                  f.Button4};
+    const std::vector<const QWidget*> expected = {f.RadioButton1, f.Edit1, f.Edit2,    f.Button1, f.Button2,
+                                                  f.Button3,      f.Edit3, f.ListBox1, f.Button4};
     Form1->activateWindow();
     f.RadioButton1->setFocus();
     std::vector<const QWidget*> visited;
@@ -125,8 +119,7 @@ TEST_F(LayoutTest, TabOrder)
     EXPECT_EQ(QApplication::focusWidget(), f.RadioButton1);  // and round again
 }
 
-TEST_F(LayoutTest, AboutBox)
-{
+TEST_F(LayoutTest, AboutBox) {
     EXPECT_FALSE(Form2->isVisible());  // hidden until Help > Version
     EXPECT_EQ(Form2->windowTitle(), "TileBlock 2.0");
     EXPECT_EQ(Form2->pos(), QPoint(192, 107));

@@ -6,8 +6,7 @@ namespace {
 
 class SetTest : public UiTest {};
 
-TEST_F(SetTest, StartUpBuildsTheDefaultBoard)
-{
+TEST_F(SetTest, StartUpBuildsTheDefaultBoard) {
     ASSERT_NE(Board, nullptr);
     EXPECT_EQ(Board->rows, 5);
     EXPECT_EQ(Board->cols, 5);
@@ -20,16 +19,14 @@ TEST_F(SetTest, StartUpBuildsTheDefaultBoard)
     EXPECT_FALSE(Picking);
 }
 
-TEST_F(SetTest, AppliesSizeAndLevel)
-{
+TEST_F(SetTest, AppliesSizeAndLevel) {
     const struct {
         const char *rows, *cols, *level;
         int rowCount, colCount, levelValue, cellHeight, cellWidth;
     } cases[] = {
-        {"8", "4", "3", 8, 4, 3, 50, 100},   // Edit1 gives the rows
-        {"7", "5", "2", 7, 5, 2, 57, 80},    // seven rows cover 399 pixels
-        {"1", "1", "0", 1, 1, 0, 400, 400},
-        {"200", "200", "1", 200, 200, 1, 2, 2},
+        {"8", "4", "3", 8, 4, 3, 50, 100},  // Edit1 gives the rows
+        {"7", "5", "2", 7, 5, 2, 57, 80},   // seven rows cover 399 pixels
+        {"1", "1", "0", 1, 1, 0, 400, 400},    {"200", "200", "1", 200, 200, 1, 2, 2},
         {" 6", "+6 ", "-1", 6, 6, -1, 66, 66},
     };
     for (const auto& c : cases) {
@@ -46,8 +43,7 @@ TEST_F(SetTest, AppliesSizeAndLevel)
     }
 }
 
-TEST_F(SetTest, EndsTheGameClearsTheBoardAndTheHighlightButKeepsTheList)
-{
+TEST_F(SetTest, EndsTheGameClearsTheBoardAndTheHighlightButKeepsTheList) {
     Play();
     ClickCell(0);
     ClickCell(5);  // a move and the computer's reply
@@ -71,8 +67,7 @@ TEST_F(SetTest, EndsTheGameClearsTheBoardAndTheHighlightButKeepsTheList)
     EXPECT_EQ(Form1->RadioButton1->isChecked(), true);
 }
 
-TEST_F(SetTest, NumberBoxesTakeEffectOnlyAtSet)
-{
+TEST_F(SetTest, NumberBoxesTakeEffectOnlyAtSet) {
     Form1->Edit1->setText("8");
     Form1->Edit3->setText("1");
     Play();
@@ -84,8 +79,7 @@ TEST_F(SetTest, NumberBoxesTakeEffectOnlyAtSet)
 
 // Each bad Set during a game with a pick made: one message, nothing changed,
 // and the move can still be finished.
-TEST_F(SetTest, RefusalLeavesTheGameAsItWas)
-{
+TEST_F(SetTest, RefusalLeavesTheGameAsItWas) {
     const struct {
         const char *rows, *cols, *level, *message;
     } cases[] = {

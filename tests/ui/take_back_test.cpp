@@ -18,21 +18,17 @@ struct GameView {
     bool operator==(const GameView&) const = default;
 };
 
-void PrintTo(const GameView& view, std::ostream* os)
-{
-    *os << view.humanMoves.size() << " human and " << view.computerMoves.size()
-        << " computer dominoes";
+void PrintTo(const GameView& view, std::ostream* os) {
+    *os << view.humanMoves.size() << " human and " << view.computerMoves.size() << " computer dominoes";
 }
 
-GameView View()
-{
+GameView View() {
     GameView view;
     view.cells.assign(Board->cells.begin(), Board->cells.begin() + Board->CellCount());
     for (int i = 0; i < Board->humanCount; ++i)
         view.humanMoves.emplace_back(Board->humanMoves[i].first, Board->humanMoves[i].second);
     for (int i = 0; i < Board->computerCount; ++i)
-        view.computerMoves.emplace_back(Board->computerMoves[i].first,
-                                        Board->computerMoves[i].second);
+        view.computerMoves.emplace_back(Board->computerMoves[i].first, Board->computerMoves[i].second);
     view.picture = Form1->Image1->Picture().copy();
     return view;
 }
@@ -40,22 +36,19 @@ GameView View()
 class TakeBackTest : public UiTest {
 protected:
     // As a player does it: Ctrl+Z on the window.
-    void TakeBack()
-    {
+    void TakeBack() {
         Form1->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
         QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
     }
 
-    void Move(int top)
-    {
+    void Move(int top) {
         ClickCell(top);
         ClickCell(top + ColCount);
     }
 };
 
-TEST_F(TakeBackTest, IsTheGameMenusItemWithCtrlZ)
-{
+TEST_F(TakeBackTest, IsTheGameMenusItemWithCtrlZ) {
     const QList<QAction*> menus = Form1->MainMenu1->actions();
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->menu(), Form1->Game1);  // left of Help
@@ -67,8 +60,7 @@ TEST_F(TakeBackTest, IsTheGameMenusItemWithCtrlZ)
     EXPECT_EQ(Form1->TakeBack1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
 }
 
-TEST_F(TakeBackTest, InTheMiddleOfAGameGivesBackTheBoardAsBeforeTheMove)
-{
+TEST_F(TakeBackTest, InTheMiddleOfAGameGivesBackTheBoardAsBeforeTheMove) {
     Play();
     Move(1);  // the reply: cells 8 and 9
     const GameView before = View();
@@ -90,8 +82,7 @@ TEST_F(TakeBackTest, InTheMiddleOfAGameGivesBackTheBoardAsBeforeTheMove)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(TakeBackTest, RepeatedGoesBackMoveByMove)
-{
+TEST_F(TakeBackTest, RepeatedGoesBackMoveByMove) {
     Play();
     const GameView empty = View();
     Move(1);
@@ -109,8 +100,7 @@ TEST_F(TakeBackTest, RepeatedGoesBackMoveByMove)
 }
 
 // After either message the game is open again, with the human to move.
-TEST_F(TakeBackTest, ReopensAGameThatHasEnded)
-{
+TEST_F(TakeBackTest, ReopensAGameThatHasEnded) {
     const struct {
         const char* message;
         const char* rows;
@@ -140,8 +130,7 @@ TEST_F(TakeBackTest, ReopensAGameThatHasEnded)
     }
 }
 
-TEST_F(TakeBackTest, LeavesTheComputersOpeningAlone)
-{
+TEST_F(TakeBackTest, LeavesTheComputersOpeningAlone) {
     Play(false);  // the opening: cells 16 and 17
     const GameView opening = View();
     const QStringList openingLines = ListLines();
@@ -160,8 +149,7 @@ TEST_F(TakeBackTest, LeavesTheComputersOpeningAlone)
     EXPECT_EQ(View(), opening);
 }
 
-TEST_F(TakeBackTest, WithNothingToTakeBackDoesNothing)
-{
+TEST_F(TakeBackTest, WithNothingToTakeBackDoesNothing) {
     TakeBack();  // before Play
     EXPECT_FALSE(Playing);
     Play();
@@ -181,8 +169,7 @@ TEST_F(TakeBackTest, WithNothingToTakeBackDoesNothing)
 
 // In a number box Ctrl+Z undoes the typing there, as in any text box; the
 // moves stay.
-TEST_F(TakeBackTest, InANumberBoxCtrlZUndoesTheTyping)
-{
+TEST_F(TakeBackTest, InANumberBoxCtrlZUndoesTheTyping) {
     Play();
     Move(1);
     Form1->activateWindow();
@@ -197,15 +184,13 @@ TEST_F(TakeBackTest, InANumberBoxCtrlZUndoesTheTyping)
     EXPECT_EQ(Board->computerCount, 1);
 }
 
-TEST_F(TakeBackTest, DropsAPickInProgress)
-{
+TEST_F(TakeBackTest, DropsAPickInProgress) {
     Play();
     Move(1);
     const GameView before = View();
     Move(12);
     int freeCell = 0;
-    while (Board->cells[freeCell] != 0)
-        ++freeCell;
+    while (Board->cells[freeCell] != 0) ++freeCell;
     ClickCell(freeCell);
     ASSERT_TRUE(Picking);
     TakeBack();

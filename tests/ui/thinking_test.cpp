@@ -28,24 +28,21 @@ constexpr int kPatience = 60000;  // ms; only a broken program waits that long
 // after a long while, so that a broken program fails instead of hanging).
 class Gate {
 public:
-    void Wait(const std::atomic<bool>* stop)
-    {
+    void Wait(const std::atomic<bool>* stop) {
         std::unique_lock lock(mutex_);
         reached_ = true;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
         while (!open_ && !(stop && stop->load()) && std::chrono::steady_clock::now() < end)
             changed_.wait_for(lock, std::chrono::milliseconds(10));
     }
-    void Open()
-    {
+    void Open() {
         {
             std::lock_guard lock(mutex_);
             open_ = true;
         }
         changed_.notify_all();
     }
-    bool Reached()
-    {
+    bool Reached() {
         std::lock_guard lock(mutex_);
         return reached_;
     }
@@ -61,8 +58,7 @@ private:
 // first candidate, so a test acts in the middle of a think of its choosing.
 class ThinkTest : public UiTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiTest::SetUp();
         gate = std::make_unique<Gate>();
         runs.clear();
@@ -70,28 +66,23 @@ protected:
         Form1->HumanValuation = Paused(TForm1::ValueCurrentHumanMoves, "human");
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         gate->Open();
         UiTest::TearDown();
     }
 
     // A new window and a new gate, as for a test of its own.
-    void FreshWindow()
-    {
+    void FreshWindow() {
         TearDown();
         SetUp();
     }
 
-    TForm1::Valuation Paused(TForm1::Valuation valuation, std::string name)
-    {
-        return [this, valuation, name](const tileblock::ThinkProgress& progress,
-                                       const std::atomic<bool>* stop) {
+    TForm1::Valuation Paused(TForm1::Valuation valuation, std::string name) {
+        return [this, valuation, name](const tileblock::ThinkProgress& progress, const std::atomic<bool>* stop) {
             RootValuation result = valuation(
                 [&](int done, int total) {
                     progress(done, total);
-                    if (done == 1)
-                        gate->Wait(stop);
+                    if (done == 1) gate->Wait(stop);
                 },
                 stop);
             std::lock_guard lock(runsMutex);
@@ -104,12 +95,10 @@ protected:
     // valuation waits at the gate; then opens the gate, unless the
     // valuation is to wait there until it is told to stop.
     enum class Then { Open, WaitForStop };
-    void DuringNextThink(std::function<void()> during, Then then = Then::Open)
-    {
+    void DuringNextThink(std::function<void()> during, Then then = Then::Open) {
         QTimer::singleShot(0, [this, during, then] {
             const auto open = qScopeGuard([this, then] {
-                if (then == Then::Open)
-                    gate->Open();
+                if (then == Then::Open) gate->Open();
             });
             thinkSeen = Application->Input().Holding();
             ASSERT_TRUE(thinkSeen) << "no think was running";
@@ -119,26 +108,21 @@ protected:
     }
 
     // Lets the message loop hand on the input kept during the thinks.
-    void HandleKeptInput()
-    {
+    void HandleKeptInput() {
         EXPECT_TRUE(QTest::qWaitFor(
-            [] { return Application->Input().KeptCount() == 0 && !Application->Input().Holding(); },
-            kPatience));
+            [] { return Application->Input().KeptCount() == 0 && !Application->Input().Holding(); }, kPatience));
     }
 
-    std::vector<std::string> Runs()
-    {
+    std::vector<std::string> Runs() {
         std::lock_guard lock(runsMutex);
         return runs;
     }
 
     // The colour on the screen (the window's backing store) of a pixel of
     // the board picture.
-    QRgb ScreenPixel(int x, int y) const
-    {
+    QRgb ScreenPixel(int x, int y) const {
         const QPoint at = Form1->Image1->mapTo(Form1, QPoint(x, y));
-        const QImage shot =
-            Form1->screen()->grabWindow(Form1->winId(), at.x(), at.y(), 1, 1).toImage();
+        const QImage shot = Form1->screen()->grabWindow(Form1->winId(), at.x(), at.y(), 1, 1).toImage();
         return shot.isNull() ? 0 : shot.pixel(0, 0) & 0xFFFFFF;
     }
 
@@ -155,24 +139,25 @@ public:
     int count = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
         return false;
     }
 };
 
-TEST_F(ThinkTest, WindowPaintsAndShowsProgressWhileItThinks)
-{
+TEST_F(ThinkTest, WindowPaintsAndShowsProgressWhileItThinks) {
     const struct {
         const char* what;
         std::function<void()> prepare, start;
         const char* progress;
         int lines;
     } cases[] = {
-        {"the computer's reply", [this] { Play(); ClickCell(1); }, [this] { ClickCell(6); },
-         "Thinking… 1 / 16", 16},
+        {"the computer's reply",
+         [this] {
+             Play();
+             ClickCell(1);
+         },
+         [this] { ClickCell(6); }, "Thinking… 1 / 16", 16},
         {"the computer's opening", [] {}, [this] { Play(false); }, "Thinking… 1 / 20", 20},
         {"a hint", [] {}, [this] { Hint(); }, "Hint… 1 / 20", 20},
     };
@@ -186,14 +171,12 @@ TEST_F(ThinkTest, WindowPaintsAndShowsProgressWhileItThinks)
         int paintsDuring = 0;
         Qt::CursorShape cursor = Qt::ArrowCursor;
         DuringNextThink([&] {
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return Form1->Label9->text() == QString::fromUtf8(c.progress); },
-                kPatience));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Form1->Label9->text() == QString::fromUtf8(c.progress); }, kPatience));
             EXPECT_TRUE(QTest::qWaitFor([&] { return labelPaints.count > 0; }, kPatience));
             progress = Form1->Label9->text();
             paintsDuring = labelPaints.count;
-            if (QApplication::overrideCursor())
-                cursor = QApplication::overrideCursor()->shape();
+            if (QApplication::overrideCursor()) cursor = QApplication::overrideCursor()->shape();
         });
         c.start();
         EXPECT_TRUE(thinkSeen);
@@ -210,8 +193,7 @@ TEST_F(ThinkTest, WindowPaintsAndShowsProgressWhileItThinks)
 
 // The human's domino is on the screen while the computer thinks about its
 // reply, and the window is painted when it is shown again meanwhile.
-TEST_F(ThinkTest, HumansDominoReachesTheScreenBeforeTheReply)
-{
+TEST_F(ThinkTest, HumansDominoReachesTheScreenBeforeTheReply) {
     Play();
     ClickCell(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ScreenPixel(120, 40) == clYellow; }, kPatience));
@@ -238,8 +220,7 @@ TEST_F(ThinkTest, HumansDominoReachesTheScreenBeforeTheReply)
 
 // Clicks, key presses and button presses made while the computer thinks are
 // handled after its reply, in the order they were made.
-TEST_F(ThinkTest, InputDuringAThinkIsHandledAfterItInOrder)
-{
+TEST_F(ThinkTest, InputDuringAThinkIsHandledAfterItInOrder) {
     auto typeLevel = [] { QTest::keyClick(Form1->Edit3, Qt::Key_2); };
     auto pressSet = [] { QTest::mouseClick(Form1->Button1, Qt::LeftButton); };
     auto hint = [this] { Hint(); };
@@ -274,9 +255,9 @@ TEST_F(ThinkTest, InputDuringAThinkIsHandledAfterItInOrder)
              EXPECT_EQ(ListLines().size(), 20);
              EXPECT_EQ(Board->humanCount + Board->computerCount, 0);
          }},
-        {"a level typed, then Set: the new level", {typeLevel, pressSet},
-         [] { EXPECT_EQ(Level, 2); }},
-        {"Set, then a level typed: the old level", {pressSet, typeLevel},
+        {"a level typed, then Set: the new level", {typeLevel, pressSet}, [] { EXPECT_EQ(Level, 2); }},
+        {"Set, then a level typed: the old level",
+         {pressSet, typeLevel},
          [] {
              EXPECT_EQ(Level, 3);
              EXPECT_EQ(Form1->Edit3->text(), "2");
@@ -295,13 +276,12 @@ TEST_F(ThinkTest, InputDuringAThinkIsHandledAfterItInOrder)
         QStringList linesDuring;
         bool pickedDuring = true;
         DuringNextThink([&] {
-            for (const auto& act : c.input)
-                act();
+            for (const auto& act : c.input) act();
             QApplication::processEvents();
             linesDuring = ListLines();
             pickedDuring = Picking;
         });
-        ClickCell(6);  // the reply: cells 8 and 9
+        ClickCell(6);                         // the reply: cells 8 and 9
         EXPECT_EQ(linesDuring, linesBefore);  // nothing was handled during the think
         EXPECT_FALSE(pickedDuring);
         EXPECT_EQ(Board->computerCount, 1);
@@ -315,8 +295,7 @@ TEST_F(ThinkTest, InputDuringAThinkIsHandledAfterItInOrder)
 // Ctrl+Z during the computer's think waits like any other input: the reply
 // comes, then the take-back removes it with the human's move, and a click
 // made before or after the key counts in its place in the order.
-TEST_F(ThinkTest, TakeBackDuringAThinkComesAfterItInOrder)
-{
+TEST_F(ThinkTest, TakeBackDuringAThinkComesAfterItInOrder) {
     auto takeBack = [] { QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier); };
     auto pick = [this] { ClickCell(12); };
     const struct {
@@ -340,13 +319,12 @@ TEST_F(ThinkTest, TakeBackDuringAThinkComesAfterItInOrder)
         ClickCell(1);
         int dominoesDuring = 0;
         DuringNextThink([&] {
-            for (const auto& act : c.input)
-                act();
+            for (const auto& act : c.input) act();
             QApplication::processEvents();
             dominoesDuring = Board->humanCount + Board->computerCount;
         });
         ClickCell(6);
-        EXPECT_EQ(dominoesDuring, 1);  // the human's; nothing taken back meanwhile
+        EXPECT_EQ(dominoesDuring, 1);        // the human's; nothing taken back meanwhile
         EXPECT_EQ(Board->computerCount, 1);  // the reply came
         HandleKeptInput();
         EXPECT_EQ(Board->humanCount + Board->computerCount, 0);
@@ -362,8 +340,7 @@ TEST_F(ThinkTest, TakeBackDuringAThinkComesAfterItInOrder)
 
 // A kept click that makes a move starts a think of its own while the rest of
 // the kept input still waits, and it then comes in its turn.
-TEST_F(ThinkTest, KeptMoveThinksAgainAndTheRestWaitsItsTurn)
-{
+TEST_F(ThinkTest, KeptMoveThinksAgainAndTheRestWaitsItsTurn) {
     Play();
     ClickCell(1);
     DuringNextThink([this] {
@@ -379,8 +356,7 @@ TEST_F(ThinkTest, KeptMoveThinksAgainAndTheRestWaitsItsTurn)
     std::vector<std::string> hint;
     HintScores(hint);
     QStringList expected;
-    for (const std::string& line : hint)
-        expected << QString::fromStdString(line);
+    for (const std::string& line : hint) expected << QString::fromStdString(line);
     EXPECT_EQ(ListLines(), expected);  // the hint came last, after the second reply
     EXPECT_TRUE(messages.empty());
 }
@@ -388,16 +364,13 @@ TEST_F(ThinkTest, KeptMoveThinksAgainAndTheRestWaitsItsTurn)
 // What a game leaves behind, step by step: hints, moves, lines and messages.
 using Transcript = std::vector<std::string>;
 
-std::string Joined(const std::vector<std::string>& lines)
-{
+std::string Joined(const std::vector<std::string>& lines) {
     std::ostringstream text;
-    for (const std::string& line : lines)
-        text << line << ';';
+    for (const std::string& line : lines) text << line << ';';
     return text.str();
 }
 
-int FirstHumanMove()
-{
+int FirstHumanMove() {
     std::vector<int> moves(static_cast<std::size_t>(RowCount) * ColCount);
     return ListMoves(moves.data(), PLAYER_HUMAN) > 0 ? moves[0] : -1;
 }
@@ -407,8 +380,7 @@ class SameGamesTest : public UiTest {};
 // The window plays whole games through the threads and the message loop;
 // the one-thread engine plays them with plain calls. The human always takes
 // its first move after asking for a hint.
-TEST_F(SameGamesTest, WindowPlaysTheGamesOfTheOneThreadEngine)
-{
+TEST_F(SameGamesTest, WindowPlaysTheGamesOfTheOneThreadEngine) {
     const struct {
         const char* rows;
         const char* cols;
@@ -431,8 +403,7 @@ TEST_F(SameGamesTest, WindowPlaysTheGamesOfTheOneThreadEngine)
             std::vector<std::string> lines;
             const int cell = ComputerTurn(lines);
             engine.push_back("computer " + std::to_string(cell) + ": " + Joined(lines));
-            if (cell < 0)
-                engine.push_back("message You win!!");
+            if (cell < 0) engine.push_back("message You win!!");
             return cell >= 0;
         };
         bool playing = c.humanFirst || computerTurn();
@@ -441,8 +412,7 @@ TEST_F(SameGamesTest, WindowPlaysTheGamesOfTheOneThreadEngine)
             HintScores(hint);
             engine.push_back("hint " + Joined(hint));
             const int move = FirstHumanMove();
-            if (move < 0)
-                break;
+            if (move < 0) break;
             ASSERT_TRUE(Board->Place(move, move + ColCount, PLAYER_HUMAN));
             engine.push_back("human " + std::to_string(move));
             playing = computerTurn();
@@ -462,29 +432,24 @@ TEST_F(SameGamesTest, WindowPlaysTheGamesOfTheOneThreadEngine)
         auto computerReply = [&](int before) {
             const bool moved = Board->computerCount > before;
             const int cell = moved ? Board->computerMoves[before].first : -1;
-            window.push_back("computer " + std::to_string(cell) + ": "
-                             + (moved ? Joined([&] {
-                                   std::vector<std::string> lines;
-                                   for (const QString& line : ListLines())
-                                       lines.push_back(line.toStdString());
-                                   return lines;
-                               }())
-                                      : std::string()));
-            for (; shown < messages.size(); ++shown)
-                window.push_back("message " + messages[shown].text);
+            window.push_back("computer " + std::to_string(cell) + ": " +
+                             (moved ? Joined([&] {
+                                 std::vector<std::string> lines;
+                                 for (const QString& line : ListLines()) lines.push_back(line.toStdString());
+                                 return lines;
+                             }())
+                                    : std::string()));
+            for (; shown < messages.size(); ++shown) window.push_back("message " + messages[shown].text);
         };
         Play(c.humanFirst);
-        if (!c.humanFirst)
-            computerReply(0);
+        if (!c.humanFirst) computerReply(0);
         while (Playing) {
             Hint();
             std::vector<std::string> hint;
-            for (const QString& line : ListLines())
-                hint.push_back(line.toStdString());
+            for (const QString& line : ListLines()) hint.push_back(line.toStdString());
             window.push_back("hint " + Joined(hint));
             const int move = FirstHumanMove();
-            if (move < 0)
-                break;
+            if (move < 0) break;
             const int before = Board->computerCount;
             ClickCell(move);
             ClickCell(move + ColCount);
@@ -502,15 +467,18 @@ TEST_F(SameGamesTest, WindowPlaysTheGamesOfTheOneThreadEngine)
 // Closing the window during a think ends the wait at once: the work is told
 // to stop and is waited for, the handler goes no further, and the input
 // kept meanwhile is dropped.
-TEST_F(ThinkTest, ClosingTheWindowDuringAThinkEndsItCleanly)
-{
+TEST_F(ThinkTest, ClosingTheWindowDuringAThinkEndsItCleanly) {
     const struct {
         const char* what;
         std::function<void()> prepare, start;
         const char* run;
     } cases[] = {
-        {"the computer's reply", [this] { Play(); ClickCell(1); }, [this] { ClickCell(6); },
-         "computer stopped"},
+        {"the computer's reply",
+         [this] {
+             Play();
+             ClickCell(1);
+         },
+         [this] { ClickCell(6); }, "computer stopped"},
         {"the computer's opening", [] {}, [this] { Play(false); }, "computer stopped"},
         {"a hint", [] {}, [this] { Hint(); }, "human stopped"},
     };
@@ -519,11 +487,13 @@ TEST_F(ThinkTest, ClosingTheWindowDuringAThinkEndsItCleanly)
         FreshWindow();
         c.prepare();
         const int computerMoves = Board->computerCount;
-        DuringNextThink([this] {
-            Hint();  // kept, then dropped
-            QCloseEvent close;  // the close command of the window's frame
-            QApplication::sendEvent(Form1->windowHandle(), &close);
-        }, Then::WaitForStop);
+        DuringNextThink(
+            [this] {
+                Hint();             // kept, then dropped
+                QCloseEvent close;  // the close command of the window's frame
+                QApplication::sendEvent(Form1->windowHandle(), &close);
+            },
+            Then::WaitForStop);
         c.start();  // returns: the worker has been waited for
         EXPECT_EQ(Runs(), std::vector<std::string>{c.run});
         EXPECT_TRUE(Application->Terminated());
@@ -540,8 +510,7 @@ TEST_F(ThinkTest, ClosingTheWindowDuringAThinkEndsItCleanly)
 }
 
 // End is input like any other: it waits for the think, then closes.
-TEST_F(ThinkTest, EndPressedDuringAThinkClosesAfterTheReply)
-{
+TEST_F(ThinkTest, EndPressedDuringAThinkClosesAfterTheReply) {
     Play();
     ClickCell(1);
     DuringNextThink([] { QTest::mouseClick(Form1->Button3, Qt::LeftButton); });
@@ -557,15 +526,16 @@ TEST_F(ThinkTest, EndPressedDuringAThinkClosesAfterTheReply)
 
 // The program's own message loop ends when the window is closed during a
 // think; nothing is left running.
-TEST_F(ThinkTest, ClosingDuringAThinkEndsTheMessageLoop)
-{
+TEST_F(ThinkTest, ClosingDuringAThinkEndsTheMessageLoop) {
     bool closed = false;
     QTimer::singleShot(0, [this, &closed] {
-        DuringNextThink([&closed] {
-            QCloseEvent close;
-            QApplication::sendEvent(Form1->windowHandle(), &close);
-            closed = true;
-        }, Then::WaitForStop);
+        DuringNextThink(
+            [&closed] {
+                QCloseEvent close;
+                QApplication::sendEvent(Form1->windowHandle(), &close);
+                closed = true;
+            },
+            Then::WaitForStop);
         Play(false);
     });
     // Should the loop not end, this ends it and the test fails.
@@ -583,10 +553,8 @@ TEST_F(ThinkTest, ClosingDuringAThinkEndsTheMessageLoop)
 
 // What the valuation lets out is shown like any handler's exception, and
 // the window is no longer waiting.
-TEST_F(ThinkTest, FailedValuationIsShownAndTheWaitEnds)
-{
-    Form1->ComputerValuation = [this](const tileblock::ThinkProgress&,
-                                      const std::atomic<bool>* stop) -> RootValuation {
+TEST_F(ThinkTest, FailedValuationIsShownAndTheWaitEnds) {
+    Form1->ComputerValuation = [this](const tileblock::ThinkProgress&, const std::atomic<bool>* stop) -> RootValuation {
         gate->Wait(stop);
         throw std::bad_alloc();
     };

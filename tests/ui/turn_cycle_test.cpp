@@ -9,25 +9,19 @@ namespace {
 
 class TurnCycleTest : public UiTest {};
 
-TEST_F(TurnCycleTest, HitTestNeedsAPointStrictlyInsideACell)
-{
+TEST_F(TurnCycleTest, HitTestNeedsAPointStrictlyInsideACell) {
     const struct {
         const char* board;  // rows x columns
         int rows, cols, x, y, cell;
     } cases[] = {
-        {"5x5", 5, 5, 100, 50, 1},
-        {"5x5", 5, 5, 80, 50, -1},  // on a vertical grid line
-        {"5x5", 5, 5, 100, 80, -1}, // on a horizontal grid line
-        {"5x5", 5, 5, 0, 0, -1},
-        {"5x5", 5, 5, 1, 1, 0},
-        {"5x5", 5, 5, 399, 399, 24},
-        {"5x5", 5, 5, 400, 10, -1},  // beyond the square
-        {"5x5", 5, 5, -5, 10, -1},
-        {"5x7", 5, 7, 398, 10, 6},
-        {"5x7", 5, 7, 399, 10, -1},  // past the last column
-        {"7x5", 7, 5, 10, 399, -1},  // past the last row
-        {"1x200", 1, 200, 3, 200, 1},
-        {"1x200", 1, 200, 4, 200, -1},  // two-pixel cells: odd x only
+        {"5x5", 5, 5, 100, 50, 1},    {"5x5", 5, 5, 80, 50, -1},  // on a vertical grid line
+        {"5x5", 5, 5, 100, 80, -1},                               // on a horizontal grid line
+        {"5x5", 5, 5, 0, 0, -1},      {"5x5", 5, 5, 1, 1, 0},
+        {"5x5", 5, 5, 399, 399, 24},  {"5x5", 5, 5, 400, 10, -1},  // beyond the square
+        {"5x5", 5, 5, -5, 10, -1},    {"5x7", 5, 7, 398, 10, 6},
+        {"5x7", 5, 7, 399, 10, -1},                                   // past the last column
+        {"7x5", 7, 5, 10, 399, -1},                                   // past the last row
+        {"1x200", 1, 200, 3, 200, 1}, {"1x200", 1, 200, 4, 200, -1},  // two-pixel cells: odd x only
     };
     for (const auto& c : cases) {
         Set(QString::number(c.rows), QString::number(c.cols));
@@ -35,8 +29,7 @@ TEST_F(TurnCycleTest, HitTestNeedsAPointStrictlyInsideACell)
     }
 }
 
-TEST_F(TurnCycleTest, ClicksBeforePlayAndAfterAGameChangeNothing)
-{
+TEST_F(TurnCycleTest, ClicksBeforePlayAndAfterAGameChangeNothing) {
     ClickCell(0);
     ClickCell(5);
     EXPECT_FALSE(Picking);
@@ -44,8 +37,7 @@ TEST_F(TurnCycleTest, ClicksBeforePlayAndAfterAGameChangeNothing)
     EXPECT_EQ(Pixel(40, 40), clWhite);
 }
 
-TEST_F(TurnCycleTest, FirstClickOnACoveredCellOrOffTheCellsIsIgnored)
-{
+TEST_F(TurnCycleTest, FirstClickOnACoveredCellOrOffTheCellsIsIgnored) {
     ASSERT_TRUE(Board->Place(6, 7, PLAYER_COMPUTER));
     Form1->Repaint();
     Play();
@@ -58,17 +50,13 @@ TEST_F(TurnCycleTest, FirstClickOnACoveredCellOrOffTheCellsIsIgnored)
     EXPECT_EQ(FirstCell, 1);
 }
 
-TEST_F(TurnCycleTest, SecondClickThatMakesNoMoveDropsThePick)
-{
+TEST_F(TurnCycleTest, SecondClickThatMakesNoMoveDropsThePick) {
     const struct {
         const char* what;
         QPoint at;
     } cases[] = {
-        {"same cell", {200, 200}},
-        {"horizontal neighbour", {280, 200}},
-        {"two rows away", {200, 360}},
-        {"grid line", {240, 270}},
-        {"covered cell", {40, 40}},
+        {"same cell", {200, 200}}, {"horizontal neighbour", {280, 200}}, {"two rows away", {200, 360}},
+        {"grid line", {240, 270}}, {"covered cell", {40, 40}},
     };
     ASSERT_TRUE(Board->Place(0, 1, PLAYER_COMPUTER));
     Play();
@@ -85,8 +73,7 @@ TEST_F(TurnCycleTest, SecondClickThatMakesNoMoveDropsThePick)
     }
 }
 
-TEST_F(TurnCycleTest, FirstCellWithNoVerticalPairIsPickedButCannotBeCompleted)
-{
+TEST_F(TurnCycleTest, FirstCellWithNoVerticalPairIsPickedButCannotBeCompleted) {
     ASSERT_TRUE(Board->Place(15, 16, PLAYER_COMPUTER));
     Play();
     ClickCell(20);  // its upper neighbour is covered
@@ -98,8 +85,7 @@ TEST_F(TurnCycleTest, FirstCellWithNoVerticalPairIsPickedButCannotBeCompleted)
 
 // Any button, any modifier, either order of the cells: the same move, then
 // the computer's reply.
-TEST_F(TurnCycleTest, LegalMoveIsPlacedAndTheComputerReplies)
-{
+TEST_F(TurnCycleTest, LegalMoveIsPlacedAndTheComputerReplies) {
     const struct {
         const char* how;
         QPoint first, second;
@@ -108,8 +94,12 @@ TEST_F(TurnCycleTest, LegalMoveIsPlacedAndTheComputerReplies)
     } cases[] = {
         {"top cell first", {100, 50}, {100, 130}, Qt::LeftButton, Qt::LeftButton, {}},
         {"bottom cell first", {100, 130}, {100, 50}, Qt::LeftButton, Qt::LeftButton, {}},
-        {"right, then middle with Shift and Ctrl", {100, 50}, {100, 130}, Qt::RightButton,
-         Qt::MiddleButton, Qt::ShiftModifier | Qt::ControlModifier},
+        {"right, then middle with Shift and Ctrl",
+         {100, 50},
+         {100, 130},
+         Qt::RightButton,
+         Qt::MiddleButton,
+         Qt::ShiftModifier | Qt::ControlModifier},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -135,14 +125,12 @@ TEST_F(TurnCycleTest, LegalMoveIsPlacedAndTheComputerReplies)
 
 // A double-click arrives as a press and then, in place of the second press, a
 // double-click event: two clicks in all.
-TEST_F(TurnCycleTest, DoubleClickIsTwoClicks)
-{
+TEST_F(TurnCycleTest, DoubleClickIsTwoClicks) {
     auto doubleClick = [](QPoint at) {
         QTest::mousePress(Form1->Image1, Qt::LeftButton, {}, at);
         QTest::mouseRelease(Form1->Image1, Qt::LeftButton, {}, at);
-        QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at),
-                           Form1->Image1->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                           Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), Form1->Image1->mapToGlobal(QPointF(at)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Form1->Image1, &second);
         QTest::mouseRelease(Form1->Image1, Qt::LeftButton, {}, at);
     };
@@ -158,8 +146,7 @@ TEST_F(TurnCycleTest, DoubleClickIsTwoClicks)
     EXPECT_EQ(Board->humanCount, 0);
 }
 
-TEST_F(TurnCycleTest, YouWinWhenTheComputerIsLeftWithoutAMove)
-{
+TEST_F(TurnCycleTest, YouWinWhenTheComputerIsLeftWithoutAMove) {
     Set("2", "2");
     Hint();
     const QStringList hint = ListLines();
@@ -180,8 +167,7 @@ TEST_F(TurnCycleTest, YouWinWhenTheComputerIsLeftWithoutAMove)
     EXPECT_FALSE(Picking);
 }
 
-TEST_F(TurnCycleTest, ComputerWinIsShownAfterItsReplyIsDrawnAndListed)
-{
+TEST_F(TurnCycleTest, ComputerWinIsShownAfterItsReplyIsDrawnAndListed) {
     Set("2", "3");
     Play();
     QRgb replyPixel = 0;
@@ -202,8 +188,7 @@ TEST_F(TurnCycleTest, ComputerWinIsShownAfterItsReplyIsDrawnAndListed)
 
 // The screen picture of a game in progress after a window covers it is
 // still right; the pick survives any repaint.
-TEST_F(TurnCycleTest, PickSurvivesARepaint)
-{
+TEST_F(TurnCycleTest, PickSurvivesARepaint) {
     Play();
     ClickCell(1);
     Form1->Repaint();
@@ -213,8 +198,7 @@ TEST_F(TurnCycleTest, PickSurvivesARepaint)
     EXPECT_EQ(Board->humanCount, 1);
 }
 
-TEST_F(TurnCycleTest, PlayBetweenTheTwoClicksKeepsThePick)
-{
+TEST_F(TurnCycleTest, PlayBetweenTheTwoClicksKeepsThePick) {
     const struct {
         const char* what;
         bool humanFirst;

@@ -27,13 +27,11 @@ struct ShownMessage {
 
 class UiTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SeedRandom(1);  // as at program start: the games below depend on the draws
         SetMessageSink([this](const std::string& text) {
             messages.push_back({text, Playing});
-            if (onMessage)
-                onMessage();
+            if (onMessage) onMessage();
         });
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
@@ -41,41 +39,34 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         SetMessageSink({});
         delete Form2;
         delete Form1;
     }
 
     // Types the three number boxes and presses Set.
-    void Set(const QString& rows, const QString& cols, const QString& level = QStringLiteral("3"))
-    {
+    void Set(const QString& rows, const QString& cols, const QString& level = QStringLiteral("3")) {
         Form1->Edit1->setText(rows);
         Form1->Edit2->setText(cols);
         Form1->Edit3->setText(level);
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     }
 
-    void Play(bool humanFirst = true)
-    {
+    void Play(bool humanFirst = true) {
         (humanFirst ? Form1->RadioButton1 : Form1->RadioButton2)->setChecked(true);
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
     }
 
     void Hint() { QTest::mouseClick(Form1->Button4, Qt::LeftButton); }
 
-    void ClickAt(int x, int y, Qt::MouseButton button = Qt::LeftButton,
-                 Qt::KeyboardModifiers keys = {})
-    {
+    void ClickAt(int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
         QTest::mouseClick(Form1->Image1, button, keys, QPoint(x, y));
     }
 
     // A click in the middle of a cell.
-    void ClickCell(int cell)
-    {
-        ClickAt((cell % ColCount) * CellWidth + CellWidth / 2,
-                (cell / ColCount) * CellHeight + CellHeight / 2);
+    void ClickCell(int cell) {
+        ClickAt((cell % ColCount) * CellWidth + CellWidth / 2, (cell / ColCount) * CellHeight + CellHeight / 2);
     }
 
     QRgb Pixel(int x, int y) const { return Form1->Image1->Picture().pixel(x, y) & 0xFFFFFF; }

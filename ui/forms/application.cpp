@@ -25,29 +25,23 @@ int handlersRunning = 0;
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<QApplication>(argc, argv)), input_(std::make_unique<TInputHold>())
-{
+    : qt_(std::make_unique<QApplication>(argc, argv)), input_(std::make_unique<TInputHold>()) {
     Application = this;
 }
 
-TApplication::~TApplication()
-{
-    while (!forms_.empty())
-        delete forms_.back();  // the form's destructor calls FormDestroyed
-    if (Application == this)
-        Application = nullptr;
+TApplication::~TApplication() {
+    while (!forms_.empty()) delete forms_.back();  // the form's destructor calls FormDestroyed
+    if (Application == this) Application = nullptr;
 }
 
-void TApplication::Initialize()
-{
+void TApplication::Initialize() {
     Title = "TileBlock";
     // Only closing the main form ends the program, not closing the last window.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
 }
 
-void TApplication::Adopt(TForm* form)
-{
+void TApplication::Adopt(TForm* form) {
     forms_.push_back(form);
     if (!mainForm_) {
         mainForm_ = form;
@@ -57,10 +51,8 @@ void TApplication::Adopt(TForm* form)
 
 void TApplication::RunCreate(TForm* form) { form->DoCreate(); }
 
-void TApplication::Run()
-{
-    if (!mainForm_)
-        return;
+void TApplication::Run() {
+    if (!mainForm_) return;
     terminated_ = false;
     mainForm_->ShowCentred();
     // The handlers that the loop runs are counted from here; Run itself may
@@ -72,20 +64,15 @@ void TApplication::Run()
     handlersRunning = outside;
 }
 
-void TApplication::Terminate()
-{
+void TApplication::Terminate() {
     terminated_ = true;
     input_->Discard();
-    if (waiting_)
-        waiting_->quit();
-    if (running_)
-        QApplication::exit(0);
+    if (waiting_) waiting_->quit();
+    if (running_) QApplication::exit(0);
 }
 
-void TApplication::RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& work)
-{
-    if (terminated_)
-        throw EAbort();
+void TApplication::RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& work) {
+    if (terminated_) throw EAbort();
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
     std::exception_ptr failure;
@@ -109,8 +96,7 @@ void TApplication::RunInBackground(const std::function<void(const std::atomic<bo
         // are, and the input held meanwhile is let go.
         const auto wait = qScopeGuard([&] {
             waiting_ = outer;
-            if (givenUp)
-                stop = true;
+            if (givenUp) stop = true;
             worker.join();
             input_->End();
         });
@@ -120,23 +106,18 @@ void TApplication::RunInBackground(const std::function<void(const std::atomic<bo
         loop.exec();
         givenUp = terminated_ || !finished;
     }
-    if (givenUp)
-        throw EAbort();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (givenUp) throw EAbort();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TApplication::ShowException(const Exception& error) { ShowErrorMessage(error.Message()); }
 
-void TApplication::FormDestroyed(TForm* form)
-{
+void TApplication::FormDestroyed(TForm* form) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
-    if (mainForm_ == form)
-        mainForm_ = nullptr;
+    if (mainForm_ == form) mainForm_ = nullptr;
 }
 
-void TApplication::HandleEvent(const std::function<void()>& handler)
-{
+void TApplication::HandleEvent(const std::function<void()>& handler) {
     auto show = [](const Exception& error) {
         if (Application)
             Application->ShowException(error);
@@ -146,8 +127,7 @@ void TApplication::HandleEvent(const std::function<void()>& handler)
     ++handlersRunning;
     const auto returned = qScopeGuard([] {
         // Input held back while the handler waited comes in turn now.
-        if (--handlersRunning == 0 && Application)
-            Application->Input().DeliverLater();
+        if (--handlersRunning == 0 && Application) Application->Input().DeliverLater();
     });
     try {
         handler();

@@ -33,8 +33,7 @@ public:
     // Builds a form of class T, stores it in `reference`, then runs its
     // OnCreate. The first form created becomes the main form.
     template <class T>
-    void CreateForm(T*& reference)
-    {
+    void CreateForm(T*& reference) {
         auto* form = new T();
         Adopt(form);
         reference = form;

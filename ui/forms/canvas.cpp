@@ -4,38 +4,26 @@
 #include <cstdlib>
 #include <utility>
 
-TCanvas::TCanvas(QImage& image, std::function<void()> changed)
-    : image_(image), changed_(std::move(changed))
-{
-}
+TCanvas::TCanvas(QImage& image, std::function<void()> changed) : image_(image), changed_(std::move(changed)) {}
 
-void TCanvas::Plot(int x, int y, TColor color)
-{
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
-        return;
+void TCanvas::Plot(int x, int y, TColor color) {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
     image_.setPixel(x, y, 0xFF000000u | color);
 }
 
-void TCanvas::FillSpan(int x1, int x2, int y, TColor color)
-{
-    if (y < 0 || y >= image_.height())
-        return;
+void TCanvas::FillSpan(int x1, int x2, int y, TColor color) {
+    if (y < 0 || y >= image_.height()) return;
     x1 = std::max(x1, 0);
     x2 = std::min(x2, image_.width() - 1);
-    for (int x = x1; x <= x2; ++x)
-        image_.setPixel(x, y, 0xFF000000u | color);
+    for (int x = x1; x <= x2; ++x) image_.setPixel(x, y, 0xFF000000u | color);
 }
 
-void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
-{
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
     const int right = x2 - 1;   // last covered column
     const int bottom = y2 - 1;  // last covered row
-    if (right < x1 || bottom < y1)
-        return;
+    if (right < x1 || bottom < y1) return;
     for (int y = y1; y <= bottom; ++y) {
         if (y == y1 || y == bottom) {
             FillSpan(x1, right, y, Pen.Color);
@@ -45,18 +33,15 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
             Plot(right, y, Pen.Color);
         }
     }
-    if (changed_)
-        changed_();
+    if (changed_) changed_();
 }
 
-void TCanvas::MoveTo(int x, int y)
-{
+void TCanvas::MoveTo(int x, int y) {
     penX_ = x;
     penY_ = y;
 }
 
-void TCanvas::LineTo(int x, int y)
-{
+void TCanvas::LineTo(int x, int y) {
     // Bresenham from the current position; the end point itself is left out.
     int cx = penX_;
     int cy = penY_;
@@ -79,6 +64,5 @@ void TCanvas::LineTo(int x, int y)
     }
     penX_ = x;
     penY_ = y;
-    if (changed_)
-        changed_();
+    if (changed_) changed_();
 }

@@ -10,14 +10,11 @@
 #include "forms/application.h"
 #include "forms/fonts.h"
 
-void SetBounds(QWidget* control, int left, int top, int width, int height)
-{
+void SetBounds(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);
 }
 
-QLabel* CreateLabel(QWidget* parent, const QString& caption, int fontHeight, int left, int top,
-                    int width, int height)
-{
+QLabel* CreateLabel(QWidget* parent, const QString& caption, int fontHeight, int left, int top, int width, int height) {
     auto* label = new QLabel(caption, parent);
     label->setFont(FormFont(fontHeight));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -26,15 +23,13 @@ QLabel* CreateLabel(QWidget* parent, const QString& caption, int fontHeight, int
     return label;
 }
 
-TImage::TImage(QWidget* parent) : QWidget(parent)
-{
+TImage::TImage(QWidget* parent) : QWidget(parent) {
     // The picture covers the whole control, so the controls beneath it need
     // not be painted when only the picture changes.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TCanvas& TImage::Canvas()
-{
+TCanvas& TImage::Canvas() {
     if (!canvas_) {
         picture_ = QImage(size(), QImage::Format_RGB32);
         picture_.fill(palette().color(QPalette::Window));
@@ -43,12 +38,10 @@ TCanvas& TImage::Canvas()
     return *canvas_;
 }
 
-void TImage::paintEvent(QPaintEvent* event)
-{
+void TImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    if (HasPicture())
-        painter.drawImage(0, 0, picture_);
+    if (HasPicture()) painter.drawImage(0, 0, picture_);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) { MouseDown(event, false); }
@@ -56,11 +49,9 @@ void TImage::mousePressEvent(QMouseEvent* event) { MouseDown(event, false); }
 // A double-click arrives in place of its second press: it is one more press.
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) { MouseDown(event, true); }
 
-void TImage::MouseDown(QMouseEvent* event, bool doubleClick)
-{
+void TImage::MouseDown(QMouseEvent* event, bool doubleClick) {
     event->accept();
-    if (!OnMouseDown)
-        return;
+    if (!OnMouseDown) return;
     TMouseButton button = TMouseButton::mbLeft;
     if (event->button() == Qt::RightButton)
         button = TMouseButton::mbRight;
@@ -80,8 +71,7 @@ void TImage::MouseDown(QMouseEvent* event, bool doubleClick)
     TApplication::HandleEvent([&] { OnMouseDown(this, button, shift, at.x(), at.y()); });
 }
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent)
-{
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
 }
@@ -91,13 +81,9 @@ namespace {
 // Gives every line the list's item height, whatever the font would ask for.
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
-    FixedHeightDelegate(QObject* parent, int height)
-        : QStyledItemDelegate(parent), height_(height)
-    {
-    }
+    FixedHeightDelegate(QObject* parent, int height) : QStyledItemDelegate(parent), height_(height) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize hint = QStyledItemDelegate::sizeHint(option, index);
         hint.setHeight(height_);
         return hint;
@@ -109,8 +95,7 @@ private:
 
 }  // namespace
 
-TListBox::TListBox(QWidget* parent, int itemHeight) : QListWidget(parent)
-{
+TListBox::TListBox(QWidget* parent, int itemHeight) : QListWidget(parent) {
     setUniformItemSizes(true);
     setItemDelegate(new FixedHeightDelegate(this, itemHeight));
 }
@@ -119,10 +104,8 @@ void TListBox::Clear() { clear(); }
 
 void TListBox::Add(const std::string& line) { addItem(QString::fromStdString(line)); }
 
-QStringList TListBox::Lines() const
-{
+QStringList TListBox::Lines() const {
     QStringList lines;
-    for (int i = 0; i < count(); ++i)
-        lines << item(i)->text();
+    for (int i = 0; i < count(); ++i) lines << item(i)->text();
     return lines;
 }

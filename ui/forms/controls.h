@@ -19,12 +19,17 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // Modifier keys and mouse buttons held during a mouse event.
 enum TShiftFlag : std::uint8_t {
-    ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64
 };
 using TShiftState = std::uint8_t;
 
-using TMouseEvent =
-    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 
 class QLabel;
 
@@ -34,8 +39,7 @@ void SetBounds(QWidget* control, int left, int top, int width, int height);
 // A label in the windows' face at a stored font height, placed at its stored
 // position. It sizes itself to its text: larger than stored if the text needs
 // it, so that nothing is cut off.
-QLabel* CreateLabel(QWidget* parent, const QString& caption, int fontHeight, int left, int top,
-                    int width, int height);
+QLabel* CreateLabel(QWidget* parent, const QString& caption, int fontHeight, int left, int top, int width, int height);
 
 // A picture that keeps what was drawn on it and shows it.
 class TImage : public QWidget {

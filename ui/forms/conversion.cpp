@@ -2,8 +2,7 @@
 
 #include "forms/exceptions.h"
 
-int StrToInt(const QString& text)
-{
+int StrToInt(const QString& text) {
     constexpr long long kLargestMagnitude = 2147483648LL;  // of a negative 32-bit value
     const QString trimmed = text.trimmed();
     qsizetype pos = 0;
@@ -16,8 +15,7 @@ int StrToInt(const QString& text)
     long long magnitude = 0;
     for (; pos < trimmed.size(); ++pos) {
         const char16_t c = trimmed[pos].unicode();
-        if (c < u'0' || c > u'9')
-            break;
+        if (c < u'0' || c > u'9') break;
         if (magnitude <= kLargestMagnitude)  // past it the value is refused anyway
             magnitude = magnitude * 10 + (c - u'0');
     }

@@ -9,8 +9,7 @@
 
 namespace {
 
-MessageSink& Sink()
-{
+MessageSink& Sink() {
     static MessageSink sink;
     return sink;
 }
@@ -21,8 +20,7 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    void showEvent(QShowEvent* event) override
-    {
+    void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = frameGeometry();
@@ -32,8 +30,7 @@ protected:
     }
 };
 
-void ShowBox(const std::string& text, QMessageBox::Icon icon)
-{
+void ShowBox(const std::string& text, QMessageBox::Icon icon) {
     if (Sink()) {
         Sink()(text);
         return;

@@ -5,8 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-void InstallFontSubstitutes()
-{
+void InstallFontSubstitutes() {
     static const bool installed = [] {
         const QStringList substitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
         QFont::insertSubstitutions(QString::fromUtf16(kFormFace), substitutes);
@@ -15,8 +14,7 @@ void InstallFontSubstitutes()
     (void)installed;
 }
 
-QFont FormFont(int storedHeight)
-{
+QFont FormFont(int storedHeight) {
     InstallFontSubstitutes();
     QFont font(QString::fromUtf16(kFormFace));
     font.setPixelSize(std::abs(storedHeight));

@@ -221,9 +221,7 @@ void SetRandomState(std::uint64_t s) { state = s; }
 
 // ----------------------------------------------------------- turn and hint
 
-std::string ScoredLine(int cell, int value) {
-    return std::to_string(cell) + " :" + std::to_string(value);
-}
+std::string ScoredLine(int cell, int value) { return std::to_string(cell) + " :" + std::to_string(value); }
 
 int ComputerTurn(std::vector<std::string>& lines) {
     int* list = new int[RowCount * ColCount];
