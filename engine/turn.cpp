@@ -41,24 +41,25 @@ std::vector<int> BestCandidates(const std::vector<int>& list, const std::vector<
     return ties;
 }
 
+RootValuation ValueMoves(const BAN& board, tileblock::Side side, int depth, const tileblock::ThinkProgress& progress,
+                         const std::atomic<bool>* stop) {
+    RootValuation valuation{Candidates(board, side), {}};
+    valuation.values = tileblock::ValueCandidates(board, valuation.candidates, side, depth, progress, stop);
+    return valuation;
+}
+
 }  // namespace
 
 std::string ScoredLine(int cell, int value) { return std::to_string(cell) + " :" + std::to_string(value); }
 
 RootValuation ValueComputerMoves(const BAN& board, int depth, const tileblock::ThinkProgress& progress,
                                  const std::atomic<bool>* stop) {
-    RootValuation valuation{Candidates(board, tileblock::Side::Computer), {}};
-    valuation.values =
-        tileblock::ValueCandidates(board, valuation.candidates, tileblock::Side::Computer, depth, progress, stop);
-    return valuation;
+    return ValueMoves(board, tileblock::Side::Computer, depth, progress, stop);
 }
 
 RootValuation ValueHumanMoves(const BAN& board, int depth, const tileblock::ThinkProgress& progress,
                               const std::atomic<bool>* stop) {
-    RootValuation valuation{Candidates(board, tileblock::Side::Human), {}};
-    valuation.values =
-        tileblock::ValueCandidates(board, valuation.candidates, tileblock::Side::Human, depth, progress, stop);
-    return valuation;
+    return ValueMoves(board, tileblock::Side::Human, depth, progress, stop);
 }
 
 int PlayComputerMove(BAN& board, const RootValuation& valuation, std::vector<std::string>& lines) {
