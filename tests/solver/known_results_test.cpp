@@ -34,9 +34,11 @@ TEST_P(EmptySquareBoard, OutcomeForEitherSideToMove) {
 
 // On a square board the vertical player's game is the horizontal player's with the
 // board turned over its diagonal: once one side's outcome is known, the other's is
-// found in the table.
+// found in the table. One thread: with several, a store that meets another
+// thread's write to the same bucket is given up, and the root's entry may be lost.
 TEST(SquareBoard, SecondSideToMoveIsAnsweredFromTheTable) {
     solver::Solver s(std::size_t{16} << 20);
+    s.SetThreads(1);
     for (const int n : {6, 7}) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(s.ToMoveWins(Empty(n, n), Side::Computer));
