@@ -9,10 +9,7 @@
 inline constexpr int PLAYER_COMPUTER = 1;  // horizontal pairs, drawn red
 inline constexpr int PLAYER_HUMAN = 2;     // vertical pairs, drawn blue
 
-// The board's code for a side's cells, and back.
-constexpr int PlayerCode(tileblock::Side side) {
-    return side == tileblock::Side::Computer ? PLAYER_COMPUTER : PLAYER_HUMAN;
-}
+// The side whose cells carry a board code.
 constexpr tileblock::Side SideOfPlayer(int player) {
     return player == PLAYER_COMPUTER ? tileblock::Side::Computer : tileblock::Side::Human;
 }
