@@ -25,19 +25,19 @@ WideSearch::WideSearch(int rows, int cols, const std::vector<std::uint8_t>& cove
     }
 }
 
-int WideSearch::Taken(int p, int side) const {
+int WideSearch::Taken(int p, Side side) const {
     const auto* e = empty_.data();
-    if (side == 0) return e[p - stride_] + e[p + stride_] + e[p + 1 - stride_] + e[p + 1 + stride_];
+    if (side == Side::Computer) return e[p - stride_] + e[p + stride_] + e[p + 1 - stride_] + e[p + 1 + stride_];
     return e[p - 1] + e[p + 1] + e[p + stride_ - 1] + e[p + stride_ + 1];
 }
 
-void WideSearch::Play(int p, int side, std::uint8_t value) {
+void WideSearch::Play(int p, Side side, std::uint8_t value) {
     empty_[p] = value;
-    empty_[side == 0 ? p + 1 : p + stride_] = value;
+    empty_[side == Side::Computer ? p + 1 : p + stride_] = value;
     emptyCount_ += value != 0 ? 2 : -2;
 }
 
-int WideSearch::Settle(int side) {
+int WideSearch::Settle(Side side) {
     ++nodes_;
     // A position here costs a pass over the board: the budget is drawn on at every one.
     if (tileblock::StopRequested(stop_) || tileblock::StopRequested(callerStop_) || Overspent(budget_, 1)) {
@@ -84,7 +84,7 @@ int WideSearch::Settle(int side) {
             safeRun = 0;
         }
     }
-    const int me = side, op = 1 - side;
+    const int me = static_cast<int>(side), op = 1 - me;
     if (safe[me] > pairs[op]) return 1;
     if (safe[op] >= pairs[me]) return 0;
 
@@ -112,7 +112,7 @@ int WideSearch::Settle(int side) {
 int WideSearch::NextMove(Frame& f) const {
     const auto* e = empty_.data();
     const int last = rows_ * stride_ + cols_;
-    const int step = f.side == 0 ? 1 : stride_;
+    const int step = f.side == Side::Computer ? 1 : stride_;
     for (; f.pass < 5; ++f.pass, f.next = stride_ + 1) {
         const int want = 4 - f.pass;
         for (int p = f.next; p <= last; ++p) {
@@ -124,7 +124,7 @@ int WideSearch::NextMove(Frame& f) const {
     return -1;
 }
 
-bool WideSearch::Solve(int side) {
+bool WideSearch::Solve(Side side) {
     int result = Settle(side);
     if (aborted_) return false;
     if (result >= 0) return result == 1;
@@ -138,11 +138,10 @@ bool WideSearch::Solve(int side) {
         if (move >= 0) {
             Play(move, f.side, 0);
             f.played = move;
-            const int answer = Settle(1 - f.side);
+            const int answer = Settle(Opponent(f.side));
             if (aborted_) return false;
             if (answer < 0) {
-                const int next = 1 - f.side;
-                stack.push_back(Frame{next, 0, stride_ + 1, -1});
+                stack.push_back(Frame{Opponent(f.side), 0, stride_ + 1, -1});
                 continue;
             }
             Play(move, f.side, 1);

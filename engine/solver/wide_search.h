@@ -13,15 +13,18 @@
 #include <functional>
 #include <vector>
 
+#include "../side.h"
 #include "layout.h"
 #include "node_budget.h"
 
 namespace solver::detail {
 
+using Side = tileblock::Side;
+
 class WideSearch {
 public:
     // Solves a small layout for `side` to move; sets `aborted` when stopped.
-    using SmallSolver = std::function<bool(const Layout& layout, int side, bool& aborted)>;
+    using SmallSolver = std::function<bool(const Layout& layout, Side side, bool& aborted)>;
 
     // Positions with at most `smallCells` empty cells go to `small` when their
     // regions pack into that many cells (0: never). The search gives up soon after
@@ -33,25 +36,25 @@ public:
     // solver is told of the budget by whoever makes it.
     void SetBudget(NodeBudget* budget) { budget_ = budget; }
 
-    // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
-    bool Solve(int side);
+    // Does `side`, to move, win? Meaningless once Aborted().
+    bool Solve(Side side);
 
     bool Aborted() const { return aborted_; }
     std::uint64_t Nodes() const { return nodes_; }
 
 private:
     struct Frame {
-        int side = 0;
+        Side side = Side::Computer;
         int pass = 0;     // moves are tried in passes by how many opponent dominoes they take, 4 down to 0
         int next = 0;     // next cell to look at in this pass
         int played = -1;  // the move whose answer is being searched
     };
 
     // 1 or 0 when the position is decided without trying moves, -1 otherwise.
-    int Settle(int side);
+    int Settle(Side side);
     int NextMove(Frame& f) const;
-    void Play(int cell, int side, std::uint8_t value);
-    int Taken(int cell, int side) const;
+    void Play(int cell, Side side, std::uint8_t value);
+    int Taken(int cell, Side side) const;
 
     int rows_;
     int cols_;

@@ -37,12 +37,12 @@ bool SolveLayout(const Layout& layout, int side) {
 }
 
 bool Wide(const Position& p, Side side, int smallCells) {
-    auto small = [](const Layout& layout, int s, bool& aborted) {
+    auto small = [](const Layout& layout, Side s, bool& aborted) {
         aborted = false;
-        return SolveLayout(layout, s);
+        return SolveLayout(layout, s == Side::Computer ? 0 : 1);
     };
     solver::detail::WideSearch search(p.rows, p.cols, p.covered, nullptr, small, smallCells);
-    return search.Solve(side == Side::Computer ? 0 : 1);
+    return search.Solve(side);
 }
 
 // The walk on its own (no hand-over), and handing positions of at most 8 or 14
