@@ -44,131 +44,203 @@ int GainTakingFirst(const unsigned (&prefix)[5], int worth) {
     return gain;
 }
 
+// What a race for claims knows before it chooses the contested dominoes: the
+// options, the half pockets, the contested cells and where shifts may lie. Arrays
+// [d] are for the costly cells read from the start (0) and from the end (1).
+template <class B>
+struct RaceSetup {
+    int optionCount = 0;
+    int options[2] = {0, 0};  // the options' worth: one each, two where both ends are costly
+    B closedBelow{};          // half pockets closed below (their upper left cells)
+    B closedAbove{};          // and closed above (their lower left cells)
+    B halves{};               // both: the left cells of the pairs we play
+    int halves4[2] = {0, 0};  // half pockets worth 4, 3 and 2
+    int halves3[2] = {0, 0};
+    int halves2[2] = {0, 0};
+    B contested{};   // contested cells left for dominoes, the spare cells among them
+    B plain{};       // the same before the spare cells joined them, where follow-ups may lie
+    B shiftCells{};  // the contested cells u of shifts
+};
+
+// The options' worth for each reading of the costly cells, and the cells the
+// options and their ends take out of the race.
+template <class B>
+B CountOptions(B options1, B options3, const ClaimsBase<B>& base, RaceSetup<B>& setup) {
+    setup.optionCount = Popcount(options1) + Popcount(options3);
+    for (int d = 0; d < 2; ++d) {
+        const B costly = base.costly[d];
+        setup.options[d] = setup.optionCount + Popcount(options1 & Shl(costly, 1) & Shr(costly, 1)) +
+                           Popcount(options3 & Shl(costly, 1) & Shr(costly, 3));
+    }
+    return Shr(options1, 1) | Shl(options1, 1) | Shr(options3, 1) | Shl(options3, 3);
+}
+
+// Half pockets, closed below (marked by their upper left cell) and then closed
+// above (marked by their lower left cell), among the contested cells left. The
+// cells beyond the open pair must be filled or contested; they leave the race
+// with the square, so that no domino that spoils a half pocket touches another
+// claim. Those of one kind in the same two lines overlap only side by side and
+// every other one is taken; two of different kinds cannot overlap, and one that
+// reaches the other's cells was taken out with it.
+template <class B>
+[[gnu::always_inline]] inline void FindHalfPockets(B x, const Orient<B>& o, RaceSetup<B>& setup) {
+    const int c = o.cols;
+    B& contested = setup.contested;
+    const B openBelow2 = Shr(x, 2 * c);
+    const B notContested = x & ~contested;
+    B pairs = contested & Shr(contested, 1) & o.notLast;
+    setup.closedBelow = RunLeftCells(
+        pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) & ~Shl(notContested, c) & ~Shl(notContested, c - 1),
+        o);
+    B taken = setup.closedBelow | Shl(setup.closedBelow, 1);
+    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+    pairs = contested & Shr(contested, 1) & o.notLast;
+    setup.closedAbove = RunLeftCells(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
+                                         ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
+                                     o);
+    taken = setup.closedAbove | Shl(setup.closedAbove, 1);
+    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+    setup.halves = setup.closedBelow | setup.closedAbove;
+}
+
+// The half pockets' worth, 2 to 4 by what their pair takes from the other side's count.
+template <class B>
+void CountHalfPockets(const ClaimsBase<B>& base, RaceSetup<B>& setup) {
+    for (int d = 0; d < 2; ++d) {
+        const B costly = base.costly[d];
+        setup.halves4[d] = Popcount(setup.halves & costly & Shr(costly, 1));
+        setup.halves3[d] = Popcount(setup.halves & (costly ^ Shr(costly, 1)));
+        setup.halves2[d] = Popcount(setup.halves) - setup.halves4[d] - setup.halves3[d];
+    }
+}
+
+// The spare cell of a safe run of odd length can pair with a contested neighbour:
+// the other side can spoil that domino only through the neighbour. That is the
+// last cell for the right neighbour, and for the left one a lone cell not paired
+// on the right or the first of three whose last cell is not (the safe move then
+// moves over to the last two). Shifts lie on the contested cells left before the
+// spare cells join them.
+template <class B>
+void AddSpareCells(const ClaimsBase<B>& base, const Orient<B>& o, B optionCells, RaceSetup<B>& setup) {
+    B& contested = setup.contested;
+    const B spareRight = base.leftOver & ~optionCells & (Shr(contested, 1) & o.notLast);
+    const B spareLeft = ((base.lone & ~spareRight) | (base.three & ~Shr(spareRight, 2))) & ~optionCells &
+                        (Shl(contested, 1) & o.notFirst);
+    setup.shiftCells = (base.beside | (Shr(base.three & ~spareLeft, 1) & o.notLast)) & contested;
+    setup.plain = contested;
+    contested |= spareRight | spareLeft;
+}
+
+template <bool kWithOptions, class B>
+RaceSetup<B> MakeRaceSetup(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3) {
+    if constexpr (!kWithOptions) options1 = options3 = B{0};
+    const int c = o.cols;
+    RaceSetup<B> setup;
+    const B optionEnds = CountOptions(options1, options3, base, setup);
+    const B optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
+    setup.contested = base.contested & ~optionEnds & ~Shl(optionEnds, c) & ~Shr(optionEnds, c);
+    FindHalfPockets(x, o, setup);
+    CountHalfPockets(base, setup);
+    AddSpareCells(base, o, optionCells, setup);
+    return setup;
+}
+
+// The shifts left beside the chosen dominoes: they keep off the chosen cells and
+// those above and below them, and those on odd lines off the ones on even lines.
+template <class B>
+B ShiftsBeside(const RaceSetup<B>& setup, const Orient<B>& o, B chosen) {
+    const int c = o.cols;
+    B shifts = setup.shiftCells & ~chosen & ~Shl(chosen, c) & ~Shr(chosen, c);
+    return shifts & ~(o.oddRows & (Shl(shifts & o.evenRows, c) | Shr(shifts & o.evenRows, c)));
+}
+
+// The claims ranked by worth, for the reading `d` of the costly cells: prefix[k]
+// (k = 0..4) claims are worth at least 5 - k (tall pockets 5, pockets 4, half
+// pockets 2 to 4, contested dominoes 1 to 3, shifts 1).
+template <class B>
+void RankClaims(const ClaimsBase<B>& base, const RaceSetup<B>& setup, int d, B chosen, B left, B shifts,
+                unsigned (&prefix)[5]) {
+    const B hits = base.costly[d] & chosen;
+    const int nShift = Popcount(shifts & base.costly[d]);
+    const int n3 = Popcount(left & hits & Shr(hits, 1));
+    const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
+    const int n1 = Popcount(left) - n3 - n2;
+    const int worth5 = base.tall;
+    const int worth4 = worth5 + base.p + setup.halves4[d];
+    const int worth3 = worth4 + setup.halves3[d] + n3;
+    const int worth2 = worth3 + setup.halves2[d] + n2;
+    prefix[0] = static_cast<unsigned>(worth5);
+    prefix[1] = static_cast<unsigned>(worth4);
+    prefix[2] = static_cast<unsigned>(worth3);
+    prefix[3] = static_cast<unsigned>(worth2);
+    prefix[4] = static_cast<unsigned>(worth2 + n1 + nShift);
+}
+
+// A claim with a follow-up taken first gains at most one, and only when the
+// number of claims is even (see docs/solver.md, "The claims race"); the
+// follow-up's cell u is a costly one kept, with the cells above and below it, off
+// every claim. The first claimer's gain with it, or `gainFirst` without.
+template <class B>
+int GainWithFollowUp(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
+                     const unsigned (&prefix)[5], int gainFirst) {
+    const int c = o.cols;
+    const B follow = setup.plain & base.costly[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
+    const int worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, base.costly[d], follow, o);
+    return worth != 0 ? std::max(gainFirst, GainTakingFirst(prefix, worth)) : gainFirst;
+}
+
+// The race for one choice of contested dominoes (`chosen`, left cells `left`),
+// raising `claims` to its totals; true once a count is enough. It and
+// FindHalfPockets are called from both races, with options and without, and
+// would not be inlined: a call costs 7 % of the whole search.
+template <class B>
+[[gnu::always_inline]] inline bool Tally(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o,
+                                         B chosen, B left, int enoughFirst, int enoughSecond, Claims& claims) {
+    const B shifts = ShiftsBeside(setup, o, chosen);
+    for (int d = 0; d < 2; ++d) {
+        unsigned prefix[5];
+        RankClaims(base, setup, d, chosen, left, shifts, prefix);
+        // The first claimer takes ranks 0, 2, 4..., so each claim worth at least w
+        // it takes adds one to each of the w counts of claims worth at least w,
+        // w - 1, ..., 1: its total is the sum of ceil(P_k / 2), the second
+        // claimer's of floor(P_k / 2).
+        int gainFirst = 0, gainSecond = 0;
+        for (const unsigned pk : prefix) {
+            gainFirst += static_cast<int>((pk + 1) / 2);
+            gainSecond += static_cast<int>(pk / 2);
+        }
+        if (setup.options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0 &&
+            (base.tallSides | base.pocketSides | setup.halves) != 0) {
+            gainFirst = GainWithFollowUp(base, setup, o, d, chosen | shifts, prefix, gainFirst);
+        }
+        claims.first = std::max(claims.first, setup.options[d] + gainFirst);
+        claims.second = std::max(claims.second, setup.options[d] + gainSecond);
+        if (claims.first >= enoughFirst || claims.second >= enoughSecond) return true;
+    }
+    return false;
+}
+
 // The race for claims of CountClaims, with the given options (see FindOptions)
 // or with none (the lone and three-cell safe runs then count as spare cells only).
 template <bool kWithOptions, class B>
 Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enoughFirst,
                   int enoughSecond) {
-    if constexpr (!kWithOptions) options1 = options3 = B{0};
+    const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
     const int c = o.cols;
-    const int p = base.p;
-    const B leftOver = base.leftOver;
-    const B lone = base.lone;
-    const B three = base.three;
-    B contested = base.contested;
-    const B* costlyBoth = base.costly;
-    const B openBelow2 = Shr(x, 2 * c);
-    const int optionCount = Popcount(options1) + Popcount(options3);
-    int options[2];
-    for (int d = 0; d < 2; ++d) {
-        const B costly = costlyBoth[d];
-        options[d] = optionCount + Popcount(options1 & Shl(costly, 1) & Shr(costly, 1)) +
-                     Popcount(options3 & Shl(costly, 1) & Shr(costly, 3));
-    }
-    const B optionEnds = Shr(options1, 1) | Shl(options1, 1) | Shr(options3, 1) | Shl(options3, 3);
-    const B optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
-    contested &= ~optionEnds & ~Shl(optionEnds, c) & ~Shr(optionEnds, c);
-    // Half pockets, closed below (marked by their upper left cell) and then closed
-    // above (marked by their lower left cell), among the contested cells left. The
-    // cells beyond the open pair must be filled or contested; they leave the race
-    // with the square, so that no domino that spoils a half pocket touches another
-    // claim. Those of one kind in the same two lines overlap only side by side and
-    // every other one is taken; two of different kinds cannot overlap, and one that
-    // reaches the other's cells was taken out with it.
-    const B notContested = x & ~contested;
-    B pairs = contested & Shr(contested, 1) & o.notLast;
-    const B closedBelow = RunLeftCells(
-        pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) & ~Shl(notContested, c) & ~Shl(notContested, c - 1),
-        o);
-    B taken = closedBelow | Shl(closedBelow, 1);
-    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
-    pairs = contested & Shr(contested, 1) & o.notLast;
-    const B closedAbove = RunLeftCells(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
-                                           ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
-                                       o);
-    taken = closedAbove | Shl(closedAbove, 1);
-    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
-    const B halves = closedBelow | closedAbove;  // left cells of the pairs we play
-    int halves4[2], halves3[2], halves2[2];
-    for (int d = 0; d < 2; ++d) {
-        const B costly = costlyBoth[d];
-        halves4[d] = Popcount(halves & costly & Shr(costly, 1));
-        halves3[d] = Popcount(halves & (costly ^ Shr(costly, 1)));
-        halves2[d] = Popcount(halves) - halves4[d] - halves3[d];
-    }
-    // The spare cell of a safe run of odd length can pair with a contested neighbour:
-    // the other side can spoil that domino only through the neighbour. That is the
-    // last cell for the right neighbour, and for the left one a lone cell not paired
-    // on the right or the first of three whose last cell is not (the safe move then
-    // moves over to the last two).
-    const B spareRight = leftOver & ~optionCells & (Shr(contested, 1) & o.notLast);
-    const B spareLeft =
-        ((lone & ~spareRight) | (three & ~Shr(spareRight, 2))) & ~optionCells & (Shl(contested, 1) & o.notFirst);
-    // Shifts (their contested cells u), and the contested cells left before the
-    // spare cells join them, where follow-ups may lie.
-    const B shiftCells = (base.beside | (Shr(three & ~spareLeft, 1) & o.notLast)) & contested;
-    const B plain = contested;
-    contested |= spareRight | spareLeft;
     Claims claims;
-    claims.first = claims.second = optionCount;
+    claims.first = claims.second = setup.optionCount;
     // Either parity of lines may go first, and runs may be filled from either end;
     // each choice is a valid set of claims. Runs never cross lines, so the filling
     // of the lines of one parity is that of all the lines, cut down to them.
-    const Paired<B> allLines[2] = {PairedWithLeft(contested, o), PairedFromEnd(contested, o)};
-    // The race for one choice of contested dominoes (`chosen`, left cells `left`);
-    // true once a count is enough. Shifts keep off the chosen cells and those above
-    // and below them, and those on odd lines off the ones on even lines.
-    auto tally = [&](B chosen, B left) {
-        B shifts = shiftCells & ~chosen & ~Shl(chosen, c) & ~Shr(chosen, c);
-        shifts &= ~(o.oddRows & (Shl(shifts & o.evenRows, c) | Shr(shifts & o.evenRows, c)));
-        for (int d = 0; d < 2; ++d) {
-            const B hits = costlyBoth[d] & chosen;
-            const int nShift = Popcount(shifts & costlyBoth[d]);
-            const int n3 = Popcount(left & hits & Shr(hits, 1));
-            const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
-            const int n1 = Popcount(left) - n3 - n2;
-            // Ranked by worth, P_k claims (k = 1..5) are worth at least 6 - k (tall
-            // pockets 5, pockets 4, half pockets 2 to 4, contested dominoes 1 to 3,
-            // shifts 1). The first claimer takes ranks 0, 2, 4..., so each claim worth
-            // at least w it takes adds one to each of the w counts of claims worth at
-            // least w, w - 1, ..., 1: its total is the sum of ceil(P_k / 2), the second
-            // claimer's of floor(P_k / 2).
-            const int worth5 = base.tall;
-            const int worth4 = worth5 + p + halves4[d];
-            const int worth3 = worth4 + halves3[d] + n3;
-            const int worth2 = worth3 + halves2[d] + n2;
-            const unsigned prefix[5] = {static_cast<unsigned>(worth5), static_cast<unsigned>(worth4),
-                                        static_cast<unsigned>(worth3), static_cast<unsigned>(worth2),
-                                        static_cast<unsigned>(worth2 + n1 + nShift)};
-            int gainFirst = 0, gainSecond = 0;
-            for (const unsigned pk : prefix) {
-                gainFirst += static_cast<int>((pk + 1) / 2);
-                gainSecond += static_cast<int>(pk / 2);
-            }
-            // A claim with a follow-up taken first gains at most one, and only when the
-            // number of claims is even (see docs/solver.md, "The claims race"); the
-            // follow-up's cell u is a costly one kept, with the cells above and below
-            // it, off every claim.
-            if (options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0 &&
-                (base.tallSides | base.pocketSides | halves) != 0) {
-                const B claimed = chosen | shifts;
-                const B follow = plain & costlyBoth[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
-                const int worth = FollowUpWorth(base, closedBelow, closedAbove, costlyBoth[d], follow, o);
-                if (worth != 0) gainFirst = std::max(gainFirst, GainTakingFirst(prefix, worth));
-            }
-            claims.first = std::max(claims.first, options[d] + gainFirst);
-            claims.second = std::max(claims.second, options[d] + gainSecond);
-            if (claims.first >= enoughFirst || claims.second >= enoughSecond) return true;
-        }
-        return false;
-    };
+    const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
     for (int first = 0; first < 4; ++first) {
         const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
         const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
-        const B rest = contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
+        const B rest = setup.contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
         const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
-        const B chosen = one.cells | two.cells;
-        if (tally(chosen, one.left | two.left)) return claims;
+        if (Tally(base, setup, o, one.cells | two.cells, one.left | two.left, enoughFirst, enoughSecond, claims)) {
+            return claims;
+        }
     }
     return claims;
 }
