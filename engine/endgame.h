@@ -2,7 +2,7 @@
 //
 // When no line from a root move can reach the horizon (a negative level, or a
 // level deeper than the moves left) the look-ahead only ever meets won and lost
-// ends, and every root value is 1000 or -1000. The game solver finds the same
+// ends, and every root value is kWinValue or -kWinValue. The game solver finds the same
 // values far faster, so those root calls are answered by it.
 #pragma once
 
@@ -28,8 +28,8 @@ bool ToMoveWins(const BAN& board, Side side, const std::atomic<bool>* stop = nul
 
 // What the look-ahead gives for each root candidate of `side` (left cells for
 // the computer, top cells for the human) on `board` when it searches to the
-// end with the window -1000, 1000: 1000 where the computer wins after the
-// move, else -1000. The board is only read.
+// end with the window -kWinValue, kWinValue: kWinValue where the computer wins
+// after the move, else -kWinValue. The board is only read.
 std::vector<int> SolveCandidates(const BAN& board, const std::vector<int>& candidates, Side side,
                                  const ThinkProgress& progress = {}, const std::atomic<bool>* stop = nullptr);
 
