@@ -1,0 +1,183 @@
+// The exact values of regions: small shapes whose values are known by hand, every
+// region of up to ten cells against a plain search of who wins with either side
+// to move, and sums of regions laid apart on one board against the reference.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "reference.h"
+#include "regions.h"
+
+namespace {
+
+using solver::cgt::GameId;
+using solver::cgt::GameStore;
+using solver::detail::Orient;
+using solver::detail::RegionValues;
+using solver::detail::Shape;
+
+// A shape from its rows ('.' a cell of the region, '#' none).
+Shape FromRows(const std::vector<std::string>& rows) {
+    Shape s{static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), 0};
+    for (int r = 0; r < s.rows; ++r) {
+        for (int c = 0; c < s.cols; ++c) {
+            if (rows[r][c] == '.') s.cells |= std::uint64_t{1} << (r * s.cols + c);
+        }
+    }
+    return s;
+}
+
+std::string Describe(const Shape& s) {
+    std::string text;
+    for (int r = 0; r < s.rows; ++r) {
+        for (int c = 0; c < s.cols; ++c) text += (s.cells >> (r * s.cols + c) & 1) != 0 ? '.' : '#';
+        text += '\n';
+    }
+    return text;
+}
+
+class KnownRegions : public ::testing::Test {
+protected:
+    RegionValues values;
+    GameStore& s = values.Store();
+    GameId Value(const std::vector<std::string>& rows) { return values.ValueOf(FromRows(rows)); }
+};
+
+TEST_F(KnownRegions, LinesAreMovesOfTheirOwner) {
+    EXPECT_EQ(Value({"."}), GameStore::kZero);
+    EXPECT_EQ(Value({".."}), s.Integer(1));  // Left (horizontal) has one move, Right none
+    EXPECT_EQ(Value({".", "."}), s.Integer(-1));
+    EXPECT_EQ(Value({"..."}), s.Integer(1));
+    EXPECT_EQ(Value({"...."}), s.Integer(2));
+    EXPECT_EQ(Value({"....."}), s.Integer(2));
+}
+
+TEST_F(KnownRegions, SquareIsASwitch) {
+    // Each side's move leaves one domino for that side.
+    EXPECT_EQ(s.ToString(Value({"..", ".."})), "{1|-1}");
+}
+
+TEST_F(KnownRegions, MirrorsShareAValueAndTheTransposeNegatesIt) {
+    const GameId ell = Value({".#", ".#", ".."});
+    EXPECT_EQ(Value({"#.", "#.", ".."}), ell);
+    EXPECT_EQ(Value({"..", ".#", ".#"}), ell);
+    EXPECT_EQ(Value({"..", "#.", "#."}), ell);
+    for (const auto& rows : {std::vector<std::string>{"...", "##."}, std::vector<std::string>{"...", ".##"},
+                             std::vector<std::string>{"##.", "..."}, std::vector<std::string>{".##", "..."}}) {
+        EXPECT_EQ(Value(rows), s.Negate(ell)) << rows[0] << "/" << rows[1];
+    }
+    EXPECT_NE(ell, s.Negate(ell));
+}
+
+TEST_F(KnownRegions, ApartCellsAddUp) {
+    EXPECT_EQ(Value({"..#.."}), s.Integer(2));
+    EXPECT_EQ(Value({"..#.", "###.", "...#"}), s.Add(s.Integer(1), s.Add(s.Integer(-1), s.Integer(1))));
+    EXPECT_EQ(Value({"..#.", "..#."}), s.Add(Value({"..", ".."}), s.Integer(-1)));
+}
+
+// Who wins the cells of a box with the given side to move, by plain search.
+class BoxSearch {
+public:
+    BoxSearch(int rows, int cols) : o_(Orient<std::uint64_t>::Make(rows, cols)) {}
+    bool Wins(std::uint64_t cells, bool horizontal) {
+        const std::uint64_t key = cells * 2 + (horizontal ? 1 : 0);
+        if (const auto it = known_.find(key); it != known_.end()) return it->second;
+        const int step = horizontal ? 1 : o_.cols;
+        const std::uint64_t anchors = horizontal ? solver::detail::Anchors(cells, o_) : cells & (cells >> o_.cols);
+        bool wins = false;
+        for (std::uint64_t m = anchors; m != 0 && !wins; m &= m - 1) {
+            const std::uint64_t first = m & (~m + 1);
+            wins = !Wins(cells & ~first & ~(first << step), !horizontal);
+        }
+        known_.emplace(key, wins);
+        return wins;
+    }
+
+private:
+    Orient<std::uint64_t> o_;
+    std::unordered_map<std::uint64_t, bool> known_;
+};
+
+// Every region of `most` cells or fewer, in its bounding box (each translation
+// class once; mirror images and rotations are different regions).
+std::vector<Shape> RegionsUpTo(int most) {
+    std::vector<Shape> all = {Shape{1, 1, 1}};
+    std::vector<Shape> last = all;
+    for (int n = 2; n <= most; ++n) {
+        std::set<std::tuple<int, int, std::uint64_t>> seen;
+        std::vector<Shape> next;
+        for (const Shape& s : last) {
+            // The shape one cell in from each side of a box one larger all round.
+            const int rows = s.rows + 2;
+            const int cols = s.cols + 2;
+            const Orient<std::uint64_t> o = Orient<std::uint64_t>::Make(rows, cols);
+            std::uint64_t cells = 0;
+            for (int i = 0; i < s.rows * s.cols; ++i) {
+                if ((s.cells >> i & 1) != 0) cells |= std::uint64_t{1} << ((i / s.cols + 1) * cols + i % s.cols + 1);
+            }
+            const std::uint64_t around =
+                ((cells << 1 & o.notFirst) | (cells >> 1 & o.notLast) | cells << cols | cells >> cols) & ~cells;
+            for (std::uint64_t m = around; m != 0; m &= m - 1) {
+                const Shape grown = solver::detail::ShapeOf(cells | (m & (~m + 1)), o);
+                if (seen.emplace(grown.rows, grown.cols, grown.cells).second) next.push_back(grown);
+            }
+        }
+        all.insert(all.end(), next.begin(), next.end());
+        last = std::move(next);
+    }
+    return all;
+}
+
+TEST(RegionValues, EveryRegionOfUpToTenCellsAgreesWithPlainSearch) {
+    const std::vector<Shape> regions = RegionsUpTo(10);
+    ASSERT_EQ(regions.size(), 1u + 2 + 6 + 19 + 63 + 216 + 760 + 2725 + 9910 + 36446);  // fixed polyominoes
+    RegionValues values;
+    for (const Shape& s : regions) {
+        const GameId v = values.ValueOf(s);
+        BoxSearch plain(s.rows, s.cols);
+        ASSERT_EQ(values.Store().LeftWinsMovingFirst(v), plain.Wins(s.cells, true)) << Describe(s);
+        ASSERT_EQ(values.Store().RightWinsMovingFirst(v), plain.Wins(s.cells, false)) << Describe(s);
+    }
+}
+
+// Two or three regions side by side, a covered column between each two, against the reference.
+class RegionSums : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RegionSums, AgreeWithTheReference) {
+    const std::vector<Shape> regions = RegionsUpTo(7);
+    std::mt19937 rng(GetParam());
+    RegionValues values;
+    solver_test::Reference reference;
+    for (int trial = 0; trial < 40 * solver_test::kScale; ++trial) {
+        std::vector<Shape> parts(2 + rng() % 2);
+        int rows = 0, cols = -1;
+        for (Shape& part : parts) {
+            part = regions[rng() % regions.size()];
+            rows = std::max(rows, part.rows);
+            cols += part.cols + 1;
+        }
+        solver::Position p{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows * cols), 1)};
+        GameId sum = GameStore::kZero;
+        int left = 0;
+        for (const Shape& part : parts) {
+            for (int i = 0; i < part.rows * part.cols; ++i) {
+                if ((part.cells >> i & 1) != 0) p.covered[(i / part.cols) * cols + left + i % part.cols] = 0;
+            }
+            sum = values.Store().Add(sum, values.ValueOf(part));
+            left += part.cols + 1;
+        }
+        EXPECT_EQ(values.Store().LeftWinsMovingFirst(sum), reference.ToMoveWins(p, solver::Side::Computer))
+            << solver_test::Describe(p);
+        EXPECT_EQ(values.Store().RightWinsMovingFirst(sum), reference.ToMoveWins(p, solver::Side::Human))
+            << solver_test::Describe(p);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RegionSums, ::testing::Values(1u, 2u, 3u));
+
+}  // namespace
