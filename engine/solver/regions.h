@@ -33,8 +33,8 @@ template <class B>
 inline B RegionOf(B cells, B seed, const Orient<B>& o) {
     B region = seed & cells;
     for (;;) {
-        const B grown = (region | (Shl(region, 1) & o.notFirst) | (Shr(region, 1) & o.notLast) |
-                         Shl(region, o.cols) | Shr(region, o.cols)) &
+        const B grown = (region | (Shl(region, 1) & o.notFirst) | (Shr(region, 1) & o.notLast) | Shl(region, o.cols) |
+                         Shr(region, o.cols)) &
                         cells;
         if (grown == region) return region;
         region = grown;

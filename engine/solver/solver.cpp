@@ -193,7 +193,7 @@ struct Solver::Impl {
     Outcome SearchSmall(const SmallBoard<B>& board, int side, BusyTable* busy, const std::atomic<bool>* done,
                         const std::atomic<bool>* stop) {
         BoardSearch<B> search(*board.geometry, table, busy, done, stop);
-        const bool wins = search.Solve(board.state, side);
+        const bool wins = search.Solve(board.state, static_cast<Side>(side));
         return {wins, search.Aborted(), search.Nodes()};
     }
 
