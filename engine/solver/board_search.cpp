@@ -18,7 +18,7 @@ int WorkOf(std::uint64_t nodes) { return std::min(static_cast<int>(std::bit_widt
 
 template <class B>
 bool BoardSearch<B>::Solve(const State<B>& root, Side side) {
-    return side == Side::Computer ? Node<Side::Computer>(root, 0) : Node<Side::Human>(root, 0);
+    return side == Side::Computer ? Node<Side::Computer>(root, 0, ~B{0}) : Node<Side::Human>(root, 0, ~B{0});
 }
 
 template <class B>
@@ -28,16 +28,25 @@ bool BoardSearch<B>::Stopping() const {
 
 template <class B>
 template <Side S>
-bool BoardSearch<B>::Node(State<B> st, int ply) {
+bool BoardSearch<B>::Node(State<B> st, int ply, B touched) {
     if (Interrupted(ply)) return false;
     B safe[2];
     Normalize(st, safe);
-    const Seen v = SeenBy<S>(st, safe);
+    Seen v = SeenBy<S>(st, safe);
     if (Anchors(v.x, g_.view[SideIndex(S)]) == 0 && v.myFree == 0) return false;
+    if (const std::optional<bool> sure = QuickVerdict<S>(v)) return *sure;
+    // Worth more work from here on: most positions were decided above.
+    const Folded folded = FoldRegions<S>(st, touched);
+    if (folded.decided) return folded.win;
+    if (folded.changed) {
+        safe[0] &= st.board[0];
+        safe[1] &= st.board[1];
+        v = SeenBy<S>(st, safe);
+    }
 
     TableKey key;
     const bool useTable = v.empty >= kTableMinEmpty;
-    if (const std::optional<bool> known = VerdictWithoutMoves<S>(st, v, useTable ? &key : nullptr)) return *known;
+    if (const std::optional<bool> known = LateVerdict<S>(st, v, useTable ? &key : nullptr)) return *known;
 
     const std::uint64_t nodesBefore = nodes_;
     NotePath(ply, useTable ? &key : nullptr);
@@ -73,18 +82,31 @@ typename BoardSearch<B>::Seen BoardSearch<B>::SeenBy(const State<B>& st, const B
                 std::max(-mine, 0), Popcount(st.board[0])};
 }
 
-// Most positions are children of a losing one, decided by the race that proves
-// a win; the table is not asked about those (they are never stored), since a
-// table line brought in from memory costs about as much as that race. The race
-// that proves a loss runs while the line comes in.
 template <class B>
 template <Side S>
-std::optional<bool> BoardSearch<B>::VerdictWithoutMoves(const State<B>& st, const Seen& v, TableKey* key) {
-    const Orient<B>& ox = g_.view[SideIndex(S)];
-    const Orient<B>& oy = g_.view[SideIndex(Opponent(S))];
-    const CountingBounds<B> bounds(v.x, v.y, v.safeX, v.safeY, ox, oy, v.myFree, v.opFree);
+CountingBounds<B> BoardSearch<B>::BoundsOf(const Seen& v) const {
+    return CountingBounds<B>(v.x, v.y, v.safeX, v.safeY, g_.view[SideIndex(S)], g_.view[SideIndex(Opponent(S))],
+                             v.myFree, v.opFree);
+}
+
+// Most positions are children of a losing one, decided by the race that proves
+// a win: so that race comes first, before any other work.
+template <class B>
+template <Side S>
+std::optional<bool> BoardSearch<B>::QuickVerdict(const Seen& v) const {
+    const CountingBounds<B> bounds = BoundsOf<S>(v);
     if (const int sure = bounds.SureVerdict(); sure != 0) return sure > 0;
     if (bounds.ClaimsWin()) return true;
+    return std::nullopt;
+}
+
+// The table is not asked about the positions QuickVerdict decides (they are
+// never stored), since a table line brought in from memory costs about as much
+// as that race. The race that proves a loss runs while the line comes in.
+template <class B>
+template <Side S>
+std::optional<bool> BoardSearch<B>::LateVerdict(const State<B>& st, const Seen& v, TableKey* key) {
+    const CountingBounds<B> bounds = BoundsOf<S>(v);
     if (key != nullptr) {
         *key = KeyOf(st, S);
         table_.Prefetch(*key);
@@ -94,6 +116,77 @@ std::optional<bool> BoardSearch<B>::VerdictWithoutMoves(const State<B>& st, cons
     if (key != nullptr && table_.Probe(*key, known)) return known;
     if (const int packed = bounds.PackingVerdictOf(v.myFree, v.opFree); packed != 0) return packed > 0;
     return std::nullopt;
+}
+
+// Every cell no domino can cover goes, and so does every region of at most
+// RegionValues::kMostCells cells whose value is an integer, into the free moves.
+// When every region is small enough to be valued, the position is decided from
+// their sum. A region's cells have no empty neighbour outside it, so taking a
+// region off changes nothing in the others. Why this holds: docs/solver.md,
+// "Exact values of regions".
+//
+// The position's parent folded its own small regions, so a new one lies next
+// to the last move: only the regions of the `touched` cells are looked at, and
+// the others only when those are all small (when the last large region may be gone).
+template <class B>
+template <Side S>
+typename BoardSearch<B>::Folded BoardSearch<B>::FoldRegions(State<B>& st, B touched) const {
+    const Orient<B>& o = g_.view[0];
+    const B e = st.board[0];
+    const B joined = e & ((Shl(e, 1) & o.notFirst) | (Shr(e, 1) & o.notLast) | Shl(e, o.cols) | Shr(e, o.cols));
+    B drop = e & ~joined;
+    int folded = 0;
+    RegionValues& values = ThreadRegionValues(kRegionsMostForms);
+    B explored = 0;
+    cgt::GameId others[kBits<B> / 2];  // the values that are not integers
+    int nOthers = 0;
+    // Values the regions of the cells of `seeds`; false at the first one too large
+    // (after the regions of all of them with `all`).
+    const auto visit = [&](B seeds, bool all) {
+        bool small = true;
+        while (seeds != 0) {
+            const B region = SmallRegionOf(joined, static_cast<B>(seeds & (~seeds + 1)), o, RegionValues::kMostCells);
+            seeds &= ~region;
+            explored |= region;
+            if (Popcount(region) > RegionValues::kMostCells) {
+                if (!all) return false;
+                small = false;
+                continue;
+            }
+            const RegionValues::Known& known = values.Lookup(ShapeOf(region, o));
+            if (known.isInteger) {
+                folded += known.integer;
+                drop |= region;
+            } else {
+                others[nOthers++] = known.value;
+            }
+        }
+        return small;
+    };
+    Folded out;
+    if (visit(touched & joined, true) && visit(joined & ~explored, false)) {
+        cgt::GameStore& store = values.Store();
+        cgt::GameId sum = store.Integer(st.reserve + folded);
+        for (int i = 0; i < nOthers; ++i) sum = store.Add(sum, others[i]);
+        out.decided = true;
+        out.win = S == Side::Computer ? store.LeftWinsMovingFirst(sum) : store.RightWinsMovingFirst(sum);
+        return out;
+    }
+    if (drop == 0) return out;
+    out.changed = true;
+    st.reserve += folded;
+    for (B m = drop; m != 0; m &= m - 1) st.Fill(g_.cell[LowestBit(m)]);
+    return out;
+}
+
+// The cells next to the move of side S at `anchor` (-1: a free move, which changes no cell).
+template <class B>
+template <Side S>
+B BoardSearch<B>::Touched(int anchor) const {
+    if (anchor < 0) return 0;
+    const Orient<B>& o = g_.view[0];
+    const B m = g_.move[SideIndex(S)][anchor][0];
+    return (Shl(m, 1) & o.notFirst) | (Shr(m, 1) & o.notLast) | Shl(m, o.cols) | Shr(m, o.cols);
 }
 
 // Move ordering: by what a move changes in the counts of both sides (see
@@ -156,7 +249,7 @@ typename BoardSearch<B>::Found BoardSearch<B>::SearchMoves(const State<B>& st, c
                 }
                 entered = busy_->Enter(h);
             }
-            const bool opponentWins = Node<O>(child, ply + 1);
+            const bool opponentWins = Node<O>(child, ply + 1, Touched<S>(moves[index].anchor));
             if (entered) busy_->Leave(h);
             if (aborted_) return {false, false};
             if (unwindTo_ >= 0) {
@@ -242,11 +335,15 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
     const int looked = std::min(count, kLookAheadMoves);
     TableKey keys[kLookAheadMoves];
     bool stored[kLookAheadMoves];
+    int decided[kLookAheadMoves];  // +1 known won by the opponent, -1 known lost, 0 not known
     for (int i = 0; i < looked; ++i) {
         State<B> child = Play<S>(st, moves[i].anchor);
         B safe[2];
         Normalize(child, safe);
-        stored[i] = Popcount(child.board[0]) >= kTableMinEmpty;
+        // The child's name in the table is that of its position once its regions are folded.
+        const Folded folded = FoldRegions<O>(child, Touched<S>(moves[i].anchor));
+        decided[i] = folded.decided ? (folded.win ? 1 : -1) : 0;
+        stored[i] = !folded.decided && Popcount(child.board[0]) >= kTableMinEmpty;
         if (stored[i]) {
             keys[i] = KeyOf(child, O);
             table_.Prefetch(keys[i]);
@@ -255,8 +352,9 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
     int kept = 0;
     int keptOnBoard = 0;
     for (int i = 0; i < count; ++i) {
-        bool opponentWins = false;
-        if (i < looked && stored[i] && table_.Probe(keys[i], opponentWins)) {
+        bool opponentWins = i < looked && decided[i] > 0;
+        if (i < looked && decided[i] < 0) return true;
+        if (opponentWins || (i < looked && stored[i] && table_.Probe(keys[i], opponentWins))) {
             if (!opponentWins) return true;
             continue;
         }

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "busy_table.h"
+#include "counting_bounds.h"
 #include "geometry.h"
 #include "move_order.h"
 #include "regions.h"
@@ -49,6 +50,8 @@ private:
     // LookAhead).
     static constexpr int kLookAheadMinEmpty = 20;
     static constexpr int kLookAheadMoves = 4;
+    // The games the region values of one thread may keep (each some hundred bytes).
+    static constexpr std::size_t kRegionsMostForms = std::size_t{1} << 20;
     // The stop flags are read once every this many positions (plus one).
     static constexpr std::uint64_t kStopCheckMask = 1023;
 
@@ -68,18 +71,35 @@ private:
         bool store;
     };
 
+    // `touched`: the cells next to the last move (every cell at the root).
     template <Side S>
-    bool Node(State<B> st, int ply);
+    bool Node(State<B> st, int ply, B touched);
     // Counts this position; true when the search must return at once (stopped, or
     // unwinding to a position another thread has solved).
     bool Interrupted(int ply);
     template <Side S>
     Seen SeenBy(const State<B>& st, const B safe[2]) const;
-    // The verdicts that need no move: the counts, the table (when it keeps the
-    // position, `key` is not null and is filled in, the line fetched while the
-    // counts run), the values of the regions.
+    // What the regions told (see FoldRegions).
+    struct Folded {
+        bool decided = false;  // every region was valued: `win` is the answer
+        bool win = false;
+        bool changed = false;  // cells were taken off the board
+    };
     template <Side S>
-    std::optional<bool> VerdictWithoutMoves(const State<B>& st, const Seen& v, TableKey* key);
+    CountingBounds<B> BoundsOf(const Seen& v) const;
+    // The verdicts of the sure moves and the race that proves a win.
+    template <Side S>
+    std::optional<bool> QuickVerdict(const Seen& v) const;
+    // The verdicts of the race that proves a loss, the table (when it keeps the
+    // position, `key` is not null and is filled in) and the packings.
+    template <Side S>
+    std::optional<bool> LateVerdict(const State<B>& st, const Seen& v, TableKey* key);
+    // Folds the small regions that are integers into the free moves, and decides
+    // the position when every region is small (see board_search.cpp).
+    template <Side S>
+    Folded FoldRegions(State<B>& st, B touched) const;
+    template <Side S>
+    B Touched(int anchor) const;
     // The moves worth trying, scored, a free move last (`n` of them on the board); returns how many.
     template <Side S>
     int MovesToTry(const Seen& v, Move* moves, int& n) const;

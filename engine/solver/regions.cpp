@@ -66,24 +66,35 @@ bool Before(const Shape& a, const Shape& b) {
 
 }  // namespace
 
+// The index of the highest set bit of x (not 0).
+inline int HighestBit(std::uint64_t x) { return 63 - std::countl_zero(x); }
+inline int HighestBit(U128 x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? 64 + HighestBit(high) : HighestBit(static_cast<std::uint64_t>(x));
+}
+
+// Row by row: the rows from the first cell's to the last one's, the columns from
+// the union of those rows.
 template <class B>
 Shape ShapeOf(B cells, const Orient<B>& o) {
-    int top = o.rows, bottom = -1, left = o.cols, right = -1;
-    for (B m = cells; m != 0; m &= m - 1) {
-        const int i = LowestBit(m);
-        top = std::min(top, i / o.cols);
-        bottom = std::max(bottom, i / o.cols);
-        left = std::min(left, i % o.cols);
-        right = std::max(right, i % o.cols);
-    }
     Shape s;
-    if (cells == 0 || (bottom - top + 1) * (right - left + 1) > kBoxCells) return s;
-    s.rows = bottom - top + 1;
-    s.cols = right - left + 1;
-    for (B m = cells; m != 0; m &= m - 1) {
-        const int i = LowestBit(m);
-        s.cells |= std::uint64_t{1} << ((i / o.cols - top) * s.cols + (i % o.cols - left));
+    if (cells == 0) return s;
+    const int top = LowestBit(cells) / o.cols;
+    const int bottom = HighestBit(cells) / o.cols;
+    if (bottom - top + 1 > kBoxCells) return s;
+    const B rowMask = static_cast<B>(Shl(B{1}, o.cols) - 1);
+    B rows[kBoxCells];
+    B columns = 0;
+    for (int r = top; r <= bottom; ++r) {
+        rows[r - top] = Shr(cells, r * o.cols) & rowMask;
+        columns |= rows[r - top];
     }
+    const int left = LowestBit(columns);
+    const int width = HighestBit(columns) - left + 1;
+    if ((bottom - top + 1) * width > kBoxCells) return s;
+    s.rows = bottom - top + 1;
+    s.cols = width;
+    for (int r = 0; r < s.rows; ++r) s.cells |= static_cast<std::uint64_t>(rows[r] >> left) << (r * width);
     return s;
 }
 
@@ -97,6 +108,7 @@ std::size_t RegionValues::KeyHash::operator()(const Key& k) const {
 
 void RegionValues::Clear() {
     values_.clear();
+    asLaid_.clear();
     store_ = cgt::GameStore();
 }
 
@@ -136,6 +148,14 @@ cgt::GameId RegionValues::ValueOfRegion(const Shape& s) {
     return negate ? store_.Negate(value) : value;
 }
 
+const RegionValues::Known& RegionValues::Lookup(const Shape& s) {
+    const Key key{s.cells, static_cast<std::uint32_t>(s.rows << 8 | s.cols)};
+    if (const auto it = asLaid_.find(key); it != asLaid_.end()) return it->second;
+    const cgt::GameId value = ValueOfRegion(s);
+    const std::optional<int> integer = store_.IntegerOf(value);
+    return asLaid_.emplace(key, Known{value, integer.has_value(), integer.value_or(0)}).first->second;
+}
+
 // Left (horizontal) places along the rows of the box, Right (vertical) along its columns.
 cgt::GameId RegionValues::ValueFromOptions(const Shape& s) {
     const Orient<std::uint64_t>& o = BoxView(s.rows, s.cols);
@@ -150,6 +170,12 @@ cgt::GameId RegionValues::ValueFromOptions(const Shape& s) {
         right.push_back(ValueOf(Shape{s.rows, s.cols, s.cells & ~domino}));
     }
     return store_.Make(std::move(left), std::move(right));
+}
+
+RegionValues& ThreadRegionValues(std::size_t mostForms) {
+    thread_local RegionValues values;
+    if (values.Store().Forms() > mostForms) values.Clear();
+    return values;
 }
 
 }  // namespace solver::detail

@@ -41,6 +41,20 @@ inline B RegionOf(B cells, B seed, const Orient<B>& o) {
     }
 }
 
+// The region of `cells` that holds `seed`, grown only until it has more than
+// `most` cells: then some of its cells, more than `most`.
+template <class B>
+inline B SmallRegionOf(B cells, B seed, const Orient<B>& o, int most) {
+    B region = seed & cells;
+    for (;;) {
+        const B grown = (region | (Shl(region, 1) & o.notFirst) | (Shr(region, 1) & o.notLast) | Shl(region, o.cols) |
+                         Shr(region, o.cols)) &
+                        cells;
+        if (grown == region || Popcount(grown) > most) return grown;
+        region = grown;
+    }
+}
+
 // Values regions by their shape, each shape once (a region's mirror images and
 // transposes share one entry). A region's value comes from its options: each
 // move leaves cells that fall into smaller regions, whose values add up.
@@ -48,11 +62,21 @@ class RegionValues {
 public:
     // Regions of more cells than this are never valued (the box of 15 cells joined
     // holds at most 64 cells: its rows and columns add up to at most 16).
-    static constexpr int kMostCells = 15;
+    static constexpr int kMostCells = 12;
 
     cgt::GameStore& Store() { return store_; }
     // The value of a shape of at most kMostCells cells, joined or not (its regions summed).
     cgt::GameId ValueOf(const Shape& s);
+    // The value of one region: its cells joined, in their bounding box.
+    cgt::GameId ValueOfRegion(const Shape& s);
+    // What the search asks of a region: its value, and the integer it is, if it is one.
+    struct Known {
+        cgt::GameId value;
+        bool isInteger;
+        int integer;
+    };
+    // ValueOfRegion, looked up first as the shape lies, without its mirror images.
+    const Known& Lookup(const Shape& s);
     // Shapes valued so far, counted once for all their mirror images and transposes.
     std::size_t Shapes() const { return values_.size(); }
     // Forgets every value (and every game of the store).
@@ -69,12 +93,15 @@ private:
         std::size_t operator()(const Key& k) const;
     };
 
-    // The value of one region (its cells joined, in their bounding box).
-    cgt::GameId ValueOfRegion(const Shape& s);
     cgt::GameId ValueFromOptions(const Shape& s);
 
     cgt::GameStore store_;
     std::unordered_map<Key, cgt::GameId, KeyHash> values_;
+    std::unordered_map<Key, Known, KeyHash> asLaid_;
 };
+
+// This thread's values, kept from one search to the next; forgotten when they
+// grow past `mostForms` games, between two questions.
+RegionValues& ThreadRegionValues(std::size_t mostForms);
 
 }  // namespace solver::detail

@@ -181,3 +181,54 @@ TEST_P(RegionSums, AgreeWithTheReference) {
 INSTANTIATE_TEST_SUITE_P(Seeds, RegionSums, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace
+
+namespace {
+
+// A random region of `cells` cells grown inside the rows x cols box at the top
+// left of `p`, one random neighbour at a time.
+void GrowRegion(solver::Position& p, int rows, int cols, int cells, std::mt19937& rng) {
+    std::vector<int> region = {(rows / 2) * p.cols + cols / 2};
+    p.covered[region[0]] = 0;
+    while (static_cast<int>(region.size()) < cells) {
+        const int from = region[rng() % region.size()];
+        const int r = from / p.cols + static_cast<int>(rng() % 3) - 1;
+        const int c = from % p.cols + static_cast<int>(rng() % 3) - 1;
+        if (r < 0 || r >= rows || c < 0 || c >= cols || (r != from / p.cols && c != from % p.cols)) continue;
+        if (p.covered[r * p.cols + c] == 0) continue;
+        p.covered[r * p.cols + c] = 0;
+        region.push_back(r * p.cols + c);
+    }
+}
+
+// One region too large to be valued and small ones beside it (some of them
+// integers, taken off the board in the search, some not): the whole search,
+// its verdict and its winning moves, against the reference.
+class LargeAndSmallRegions : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(LargeAndSmallRegions, AgreeWithTheReference) {
+    const std::vector<Shape> small = RegionsUpTo(5);
+    std::mt19937 rng(GetParam());
+    solver::Solver fast(std::size_t{4} << 20);
+    solver_test::Reference reference;
+    for (int trial = 0; trial < 5 * solver_test::kScale; ++trial) {
+        solver::Position p{6, 12, std::vector<std::uint8_t>(72, 1)};
+        GrowRegion(p, 6, 6, RegionValues::kMostCells + 1 + static_cast<int>(rng() % 2), rng);
+        int left = 7;
+        for (int k = 0; k < 2; ++k) {
+            const Shape& part = small[rng() % small.size()];
+            if (left + part.cols > p.cols) break;
+            for (int i = 0; i < part.rows * part.cols; ++i) {
+                if ((part.cells >> i & 1) != 0) p.covered[(i / part.cols) * p.cols + left + i % part.cols] = 0;
+            }
+            left += part.cols + 1;
+        }
+        for (const solver::Side side : {solver::Side::Computer, solver::Side::Human}) {
+            EXPECT_EQ(fast.ToMoveWins(p, side), reference.ToMoveWins(p, side)) << solver_test::Describe(p);
+            EXPECT_EQ(fast.MovesThatWin(p, side), reference.MovesThatWin(p, side)) << solver_test::Describe(p);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LargeAndSmallRegions, ::testing::Values(1u, 2u, 3u));
+
+}  // namespace
