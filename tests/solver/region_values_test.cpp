@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <set>
 #include <string>
-#include <tuple>
-#include <unordered_map>
 #include <vector>
 
+#include "polyominoes.h"
 #include "reference.h"
 #include "regions.h"
 
@@ -17,9 +15,10 @@ namespace {
 
 using solver::cgt::GameId;
 using solver::cgt::GameStore;
-using solver::detail::Orient;
 using solver::detail::RegionValues;
 using solver::detail::Shape;
+using solver_test::BoxSearch;
+using solver_test::RegionsUpTo;
 
 // A shape from its rows ('.' a cell of the region, '#' none).
 Shape FromRows(const std::vector<std::string>& rows) {
@@ -78,59 +77,6 @@ TEST_F(KnownRegions, ApartCellsAddUp) {
     EXPECT_EQ(Value({"..#.."}), s.Integer(2));
     EXPECT_EQ(Value({"..#.", "###.", "...#"}), s.Add(s.Integer(1), s.Add(s.Integer(-1), s.Integer(1))));
     EXPECT_EQ(Value({"..#.", "..#."}), s.Add(Value({"..", ".."}), s.Integer(-1)));
-}
-
-// Who wins the cells of a box with the given side to move, by plain search.
-class BoxSearch {
-public:
-    BoxSearch(int rows, int cols) : o_(Orient<std::uint64_t>::Make(rows, cols)) {}
-    bool Wins(std::uint64_t cells, bool horizontal) {
-        const std::uint64_t key = cells * 2 + (horizontal ? 1 : 0);
-        if (const auto it = known_.find(key); it != known_.end()) return it->second;
-        const int step = horizontal ? 1 : o_.cols;
-        const std::uint64_t anchors = horizontal ? solver::detail::Anchors(cells, o_) : cells & (cells >> o_.cols);
-        bool wins = false;
-        for (std::uint64_t m = anchors; m != 0 && !wins; m &= m - 1) {
-            const std::uint64_t first = m & (~m + 1);
-            wins = !Wins(cells & ~first & ~(first << step), !horizontal);
-        }
-        known_.emplace(key, wins);
-        return wins;
-    }
-
-private:
-    Orient<std::uint64_t> o_;
-    std::unordered_map<std::uint64_t, bool> known_;
-};
-
-// Every region of `most` cells or fewer, in its bounding box (each translation
-// class once; mirror images and rotations are different regions).
-std::vector<Shape> RegionsUpTo(int most) {
-    std::vector<Shape> all = {Shape{1, 1, 1}};
-    std::vector<Shape> last = all;
-    for (int n = 2; n <= most; ++n) {
-        std::set<std::tuple<int, int, std::uint64_t>> seen;
-        std::vector<Shape> next;
-        for (const Shape& s : last) {
-            // The shape one cell in from each side of a box one larger all round.
-            const int rows = s.rows + 2;
-            const int cols = s.cols + 2;
-            const Orient<std::uint64_t> o = Orient<std::uint64_t>::Make(rows, cols);
-            std::uint64_t cells = 0;
-            for (int i = 0; i < s.rows * s.cols; ++i) {
-                if ((s.cells >> i & 1) != 0) cells |= std::uint64_t{1} << ((i / s.cols + 1) * cols + i % s.cols + 1);
-            }
-            const std::uint64_t around =
-                ((cells << 1 & o.notFirst) | (cells >> 1 & o.notLast) | cells << cols | cells >> cols) & ~cells;
-            for (std::uint64_t m = around; m != 0; m &= m - 1) {
-                const Shape grown = solver::detail::ShapeOf(cells | (m & (~m + 1)), o);
-                if (seen.emplace(grown.rows, grown.cols, grown.cells).second) next.push_back(grown);
-            }
-        }
-        all.insert(all.end(), next.begin(), next.end());
-        last = std::move(next);
-    }
-    return all;
 }
 
 TEST(RegionValues, EveryRegionOfUpToTenCellsAgreesWithPlainSearch) {
