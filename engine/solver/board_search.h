@@ -50,8 +50,9 @@ private:
     // LookAhead).
     static constexpr int kLookAheadMinEmpty = 20;
     static constexpr int kLookAheadMoves = 4;
-    // The games the region values of one thread may keep (each some hundred bytes).
-    static constexpr std::size_t kRegionsMostForms = std::size_t{1} << 20;
+    // The entries the region values of one thread may keep (each up to some
+    // hundred bytes): some tens of MB.
+    static constexpr std::size_t kRegionsMostEntries = std::size_t{1} << 19;
     // The stop flags are read once every this many positions (plus one).
     static constexpr std::uint64_t kStopCheckMask = 1023;
 

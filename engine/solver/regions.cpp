@@ -172,9 +172,9 @@ cgt::GameId RegionValues::ValueFromOptions(const Shape& s) {
     return store_.Make(std::move(left), std::move(right));
 }
 
-RegionValues& ThreadRegionValues(std::size_t mostForms) {
+RegionValues& ThreadRegionValues(std::size_t mostEntries) {
     thread_local RegionValues values;
-    if (values.Store().Forms() > mostForms) values.Clear();
+    if (values.Entries() > mostEntries) values.Clear();
     return values;
 }
 

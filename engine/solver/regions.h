@@ -60,8 +60,10 @@ inline B SmallRegionOf(B cells, B seed, const Orient<B>& o, int most) {
 // move leaves cells that fall into smaller regions, whose values add up.
 class RegionValues {
 public:
-    // Regions of more cells than this are never valued (the box of 15 cells joined
-    // holds at most 64 cells: its rows and columns add up to at most 16).
+    // Regions of more cells than this are never valued. At most 15, so that a
+    // region's box fits one word (the box of 15 cells joined holds at most 64
+    // cells: its rows and columns add up to at most 16). 12 measured best: it
+    // saves nearly as many positions as 15 with far fewer shapes to value.
     static constexpr int kMostCells = 12;
 
     cgt::GameStore& Store() { return store_; }
@@ -79,6 +81,8 @@ public:
     const Known& Lookup(const Shape& s);
     // Shapes valued so far, counted once for all their mirror images and transposes.
     std::size_t Shapes() const { return values_.size(); }
+    // Games, answers and shapes kept: a measure of the memory held.
+    std::size_t Entries() const { return store_.Entries() + values_.size() + asLaid_.size(); }
     // Forgets every value (and every game of the store).
     void Clear();
 
@@ -101,7 +105,7 @@ private:
 };
 
 // This thread's values, kept from one search to the next; forgotten when they
-// grow past `mostForms` games, between two questions.
-RegionValues& ThreadRegionValues(std::size_t mostForms);
+// grow past `mostEntries` games, answers and shapes, between two questions.
+RegionValues& ThreadRegionValues(std::size_t mostEntries);
 
 }  // namespace solver::detail

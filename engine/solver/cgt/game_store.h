@@ -57,8 +57,11 @@ public:
     // The integer G is, if it is one.
     std::optional<int> IntegerOf(GameId g) const;
 
-    // Forms kept, canonical or not: a measure of the memory the store holds.
+    // Forms kept, canonical or not.
     std::size_t Forms() const { return forms_.size(); }
+    // Forms and remembered answers (comparisons, sums, negatives): a measure of
+    // the memory the store holds, some hundred bytes each.
+    std::size_t Entries() const { return forms_.size() + leq_.size() + sums_.size() + negations_.size(); }
 
 private:
     struct Form {
