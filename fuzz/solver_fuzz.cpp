@@ -4,8 +4,9 @@
 //
 // The board is covered but for a few small patches that the input places, so
 // that the plain search stays quick while the shapes (runs, pockets, regions
-// far apart on a large board) are whatever the fuzzer makes of them. The
-// table's size and the number of threads come from the input as well.
+// far apart on a large board, regions cut apart by covered lines) are whatever
+// the fuzzer makes of them. The table's size and the number of threads come
+// from the input as well.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -48,6 +49,17 @@ Position PatchedPosition(FuzzedDataProvider& in) {
                 empty += cell;
                 cell = 0;
             }
+        }
+    }
+    // Covered lines every few rows and columns cut the patches into regions apart
+    // from one another, which the search values one by one and adds up.
+    if (in.remaining_bytes() > 0 && in.ConsumeBool()) {
+        const int every = in.ConsumeIntegralInRange(2, 5);
+        for (int r = every; r < rows; r += every + 1) {
+            for (int c = 0; c < cols; ++c) p.covered[static_cast<std::size_t>(r) * cols + c] = 1;
+        }
+        for (int c = every; c < cols; c += every + 1) {
+            for (int r = 0; r < rows; ++r) p.covered[static_cast<std::size_t>(r) * cols + c] = 1;
         }
     }
     return p;

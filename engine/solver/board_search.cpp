@@ -17,8 +17,8 @@ int WorkOf(std::uint64_t nodes) { return std::min(static_cast<int>(std::bit_widt
 }  // namespace
 
 template <class B>
-bool BoardSearch<B>::Solve(const State<B>& root, int side) {
-    return side == 0 ? Node<Side::Computer>(root, 0) : Node<Side::Human>(root, 0);
+bool BoardSearch<B>::Solve(const State<B>& root, Side side) {
+    return side == Side::Computer ? Node<Side::Computer>(root, 0, ~B{0}) : Node<Side::Human>(root, 0, ~B{0});
 }
 
 template <class B>
@@ -29,121 +29,242 @@ bool BoardSearch<B>::Stopping() const {
 
 template <class B>
 template <Side S>
-bool BoardSearch<B>::Node(State<B> st, int ply) {
-    constexpr Side O = Opponent(S);
-    constexpr int s = SideIndex(S);
-    constexpr int o = SideIndex(O);
-    // Once aborted, every node returns at once without storing anything: a parent
-    // checks `aborted_` after each child, before it could store its own result.
+bool BoardSearch<B>::Node(State<B> st, int ply, B touched) {
+    if (Interrupted(ply)) return false;
+    B safe[2];
+    Normalize(st, safe);
+    Seen v = SeenBy<S>(st, safe);
+    if (Anchors(v.x, g_.view[SideIndex(S)]) == 0 && v.myFree == 0) return false;
+    if (const std::optional<bool> sure = QuickVerdict<S>(v)) return *sure;
+    // Worth more work from here on: most positions were decided above.
+    const Folded folded = FoldRegions<S>(st, touched);
+    if (folded.decided) return folded.win;
+    if (folded.changed) {
+        safe[0] &= st.board[0];
+        safe[1] &= st.board[1];
+        v = SeenBy<S>(st, safe);
+    }
+
+    TableKey key;
+    const bool useTable = v.empty >= kTableMinEmpty;
+    if (const std::optional<bool> known = LateVerdict<S>(st, v, useTable ? &key : nullptr)) return *known;
+
+    const std::uint64_t nodesBefore = nodes_;
+    NotePath(ply, useTable ? &key : nullptr);
+    Move moves[kBits<B> + 1];
+    int n = 0;
+    const int count = MovesToTry<S>(v, moves, n);
+    const Found found = SearchMoves<S>(st, v, moves, n, count, ply, useTable ? &key : nullptr);
+    if (found.store && useTable) table_.Store(key, found.win, WorkOf(nodes_ - nodesBefore));
+    return found.win;
+}
+
+// Once aborted, every node returns at once without storing anything: a parent
+// checks `aborted_` after each child, before it could store its own result.
+// Likewise while unwinding to a position another thread has solved.
+template <class B>
+bool BoardSearch<B>::Interrupted(int ply) {
     if ((++nodes_ & kStopCheckMask) == 0) {
         if (Stopping())
             aborted_ = true;
         else if (busy_ != nullptr)
             CheckPath(ply);
     }
-    // Likewise while unwinding to a position another thread has solved.
-    if (aborted_ || unwindTo_ >= 0) return false;
-    B safe[2];
-    Normalize(st, safe);
-    const int empty = Popcount(st.board[0]);
-    const bool useTable = empty >= kTableMinEmpty;
+    return aborted_ || unwindTo_ >= 0;
+}
 
-    const Orient<B>& ox = g_.view[s];
-    const Orient<B>& oy = g_.view[o];
-    const B x = st.board[s];
-    const B y = st.board[o];
+template <class B>
+template <Side S>
+typename BoardSearch<B>::Seen BoardSearch<B>::SeenBy(const State<B>& st, const B safe[2]) const {
+    constexpr int s = SideIndex(S);
+    constexpr int o = SideIndex(Opponent(S));
     const int mine = S == Side::Computer ? st.reserve : -st.reserve;
-    const int myFree = std::max(mine, 0);
-    const int opFree = std::max(-mine, 0);
-    const B anchors = Anchors(x, ox);
-    if (anchors == 0 && myFree == 0) return false;
+    return Seen{st.board[s],        st.board[o],          safe[s], safe[o], std::max(mine, 0),
+                std::max(-mine, 0), Popcount(st.board[0])};
+}
 
-    // The counts of CountingVerdict. Most positions are children of a losing one,
-    // decided by the race that proves a win; the table is not asked about those
-    // (they are never stored), since a table line brought in from memory costs
-    // about as much as that race. The race that proves a loss runs while the
-    // line comes in.
-    const CountingBounds<B> bounds(x, y, safe[s], safe[o], ox, oy, myFree, opFree);
+template <class B>
+template <Side S>
+CountingBounds<B> BoardSearch<B>::BoundsOf(const Seen& v) const {
+    return CountingBounds<B>(v.x, v.y, v.safeX, v.safeY, g_.view[SideIndex(S)], g_.view[SideIndex(Opponent(S))],
+                             v.myFree, v.opFree);
+}
+
+// Most positions are children of a losing one, decided by the race that proves
+// a win: so that race comes first, before any other work.
+template <class B>
+template <Side S>
+std::optional<bool> BoardSearch<B>::QuickVerdict(const Seen& v) const {
+    const CountingBounds<B> bounds = BoundsOf<S>(v);
     if (const int sure = bounds.SureVerdict(); sure != 0) return sure > 0;
     if (bounds.ClaimsWin()) return true;
-    TableKey key;
-    if (useTable) {
-        key = KeyOf(st, s);
-        table_.Prefetch(key);
+    return std::nullopt;
+}
+
+// The table is not asked about the positions QuickVerdict decides (they are
+// never stored), since a table line brought in from memory costs about as much
+// as that race. The race that proves a loss runs while the line comes in.
+template <class B>
+template <Side S>
+std::optional<bool> BoardSearch<B>::LateVerdict(const State<B>& st, const Seen& v, TableKey* key) {
+    const CountingBounds<B> bounds = BoundsOf<S>(v);
+    if (key != nullptr) {
+        *key = KeyOf(st, S);
+        table_.Prefetch(*key);
     }
     if (bounds.ClaimsLose()) return false;
     bool known = false;
-    if (useTable && table_.Probe(key, known)) return known;
-    if (const int packed = bounds.PackingVerdictOf(myFree, opFree); packed != 0) return packed > 0;
-    const std::uint64_t nodesBefore = nodes_;
-    if (ply < kPathPlies) {
-        path_[ply] = key;
-        pathKeyed_ = useTable ? pathKeyed_ | std::uint64_t{1} << ply : pathKeyed_ & ~(std::uint64_t{1} << ply);
-    }
+    if (key != nullptr && table_.Probe(*key, known)) return known;
+    if (const int packed = bounds.PackingVerdictOf(v.myFree, v.opFree); packed != 0) return packed > 0;
+    return std::nullopt;
+}
 
-    // Move ordering: by what a move changes in the counts of both sides (see
-    // ScoreMoves), moves on cells the opponent cannot reach late, a free move last.
-    // Moves that another one does at least as well as are left out, and so is the
-    // free move when a move on the board does as well (see DominatedMoves).
-    Move moves[kBits<B> + 1];
-    const B myStarts = RunStarts(x, ox);
-    const B myEnds = RunEnds(x, ox);
-    const B kept = anchors & ~DominatedMoves(x, safe[s], anchors, myStarts, myEnds, ox, myFree > 0);
-    int n = ScoreMoves<B, S>(g_, x, y, kept, myStarts, myEnds, safe[s], safe[o], moves);
-    int count = n;
-    if (myFree > 0 && AsGoodAsFreeMove(safe[s], kept, myStarts, myEnds) == 0) {
-        moves[count++] = Move{0, -1};
+// Every cell no domino can cover goes, and so does every region of at most
+// RegionValues::kMostCells cells whose value is an integer, into the free moves.
+// When every region is small enough to be valued, the position is decided from
+// their sum. A region's cells have no empty neighbour outside it, so taking a
+// region off changes nothing in the others. Why this holds: docs/solver.md,
+// "Exact values of regions".
+//
+// The position's parent folded its own small regions, so a new one lies next
+// to the last move: only the regions of the `touched` cells are looked at, and
+// the others only when those are all small (when the last large region may be gone).
+template <class B>
+template <Side S>
+typename BoardSearch<B>::Folded BoardSearch<B>::FoldRegions(State<B>& st, B touched) const {
+    const Orient<B>& o = g_.view[0];
+    const B e = st.board[0];
+    const B joined = e & ((Shl(e, 1) & o.notFirst) | (Shr(e, 1) & o.notLast) | Shl(e, o.cols) | Shr(e, o.cols));
+    B drop = e & ~joined;
+    int folded = 0;
+    RegionValues& values = ThreadRegionValues(kRegionsMostEntries);
+    B explored = 0;
+    cgt::GameId others[kBits<B> / 2];  // the values that are not integers
+    int nOthers = 0;
+    // Values the regions of the cells of `seeds`; false at the first one too large
+    // (after the regions of all of them with `all`).
+    const auto visit = [&](B seeds, bool all) {
+        bool small = true;
+        while (seeds != 0) {
+            const B region = SmallRegionOf(joined, static_cast<B>(seeds & (~seeds + 1)), o, RegionValues::kMostCells);
+            seeds &= ~region;
+            explored |= region;
+            if (Popcount(region) > RegionValues::kMostCells) {
+                if (!all) return false;
+                small = false;
+                continue;
+            }
+            const RegionValues::Known& known = values.Lookup(ShapeOf(region, o));
+            if (known.isInteger) {
+                folded += known.integer;
+                drop |= region;
+            } else {
+                others[nOthers++] = known.value;
+            }
+        }
+        return small;
+    };
+    Folded out;
+    if (visit(touched & joined, true) && visit(joined & ~explored, false)) {
+        cgt::GameStore& store = values.Store();
+        cgt::GameId sum = store.Integer(st.reserve + folded);
+        for (int i = 0; i < nOthers; ++i) sum = store.Add(sum, others[i]);
+        out.decided = true;
+        out.win = S == Side::Computer ? store.LeftWinsMovingFirst(sum) : store.RightWinsMovingFirst(sum);
+        return out;
     }
-    bool win = false;
-    int winner = -1;
-    if (empty >= kLookAheadMinEmpty) {
+    if (drop == 0) return out;
+    out.changed = true;
+    st.reserve += folded;
+    for (B m = drop; m != 0; m &= m - 1) st.Fill(g_.cell[LowestBit(m)]);
+    return out;
+}
+
+// The cells next to the move of side S at `anchor` (-1: a free move, which changes no cell).
+template <class B>
+template <Side S>
+B BoardSearch<B>::Touched(int anchor) const {
+    if (anchor < 0) return 0;
+    const Orient<B>& o = g_.view[0];
+    const B m = g_.move[SideIndex(S)][anchor][0];
+    return (Shl(m, 1) & o.notFirst) | (Shr(m, 1) & o.notLast) | Shl(m, o.cols) | Shr(m, o.cols);
+}
+
+// Move ordering: by what a move changes in the counts of both sides (see
+// ScoreMoves), moves on cells the opponent cannot reach late, a free move last.
+// Moves that another one does at least as well as are left out, and so is the
+// free move when a move on the board does as well (see DominatedMoves).
+template <class B>
+template <Side S>
+int BoardSearch<B>::MovesToTry(const Seen& v, Move* moves, int& n) const {
+    const Orient<B>& ox = g_.view[SideIndex(S)];
+    const B anchors = Anchors(v.x, ox);
+    const B myStarts = RunStarts(v.x, ox);
+    const B myEnds = RunEnds(v.x, ox);
+    const B kept = anchors & ~DominatedMoves(v.x, v.safeX, anchors, myStarts, myEnds, ox, v.myFree > 0);
+    n = ScoreMoves<B, S>(g_, v.x, v.y, kept, myStarts, myEnds, v.safeX, v.safeY, moves);
+    int count = n;
+    if (v.myFree > 0 && AsGoodAsFreeMove(v.safeX, kept, myStarts, myEnds) == 0) moves[count++] = Move{0, -1};
+    return count;
+}
+
+template <class B>
+void BoardSearch<B>::NotePath(int ply, const TableKey* key) {
+    if (ply >= kPathPlies) return;
+    const std::uint64_t bit = std::uint64_t{1} << ply;
+    if (key != nullptr) path_[ply] = *key;
+    pathKeyed_ = key != nullptr ? pathKeyed_ | bit : pathKeyed_ & ~bit;
+}
+
+// The first move is searched by every thread (at a node that wins it is usually
+// the only one searched); near the root, the others are shared out: a move
+// another thread is busy with is put off to a second pass.
+template <class B>
+template <Side S>
+typename BoardSearch<B>::Found BoardSearch<B>::SearchMoves(const State<B>& st, const Seen& v, Move* moves, int n,
+                                                           int count, int ply, const TableKey* key) {
+    constexpr Side O = Opponent(S);
+    if (v.empty >= kLookAheadMinEmpty) {
         BringBestToFront(moves, n, kLookAheadMoves);
-        win = LookAhead<S>(st, moves, n, count, winner);
+        if (LookAhead<S>(st, moves, n, count)) return {true, true};
     }
     // Most nodes that win do so with their best move: the rest is sorted only
     // when that one fails.
-    if (!win) BringBestToFront(moves, n);
-    const bool share = busy_ != nullptr && ply < kBusyPlies && empty >= kBusyMinEmpty;
+    BringBestToFront(moves, n);
+    const bool share = busy_ != nullptr && ply < kBusyPlies && v.empty >= kBusyMinEmpty;
     int deferred[kBits<B> + 1];
     int nDeferred = 0;
-    for (int pass = 0; pass < 2 && !win; ++pass) {
+    for (int pass = 0; pass < 2; ++pass) {
         const int tried = pass == 0 ? count : nDeferred;
         for (int i = 0; i < tried; ++i) {
             if (pass == 0 && i == 1) SortByScore(moves + 1, n - 1);
             const int index = pass == 0 ? i : deferred[i];
-            const int a = moves[index].anchor;
-            const State<B> child = Play<S>(st, a);
+            const State<B> child = Play<S>(st, moves[index].anchor);
             std::uint64_t h = 0;
             bool entered = false;
-            // The first move is searched by every thread (at a node that wins it is
-            // usually the only one searched); the others are shared out.
             if (share && pass == 0 && i > 0) {
-                h = QuickHash(child, o);
+                h = QuickHash(child, O);
                 if (busy_->Busy(h)) {
                     deferred[nDeferred++] = index;
                     continue;
                 }
                 entered = busy_->Enter(h);
             }
-            const bool opponentWins = Node<O>(child, ply + 1);
+            const bool opponentWins = Node<O>(child, ply + 1, Touched<S>(moves[index].anchor));
             if (entered) busy_->Leave(h);
-            if (aborted_) return false;
+            if (aborted_) return {false, false};
             if (unwindTo_ >= 0) {
-                if (unwindTo_ < ply) return false;
+                if (unwindTo_ < ply) return {false, false};
                 unwindTo_ = -1;  // this is the position solved elsewhere
-                if (table_.Probe(key, known)) return known;
+                bool known = false;
+                if (key != nullptr && table_.Probe(*key, known)) return {known, false};
                 --i;  // pushed out of the table since: this move is searched again
                 continue;
             }
-            if (!opponentWins) {
-                win = true;
-                winner = a;
-                break;
-            }
+            if (!opponentWins) return {true, true};
         }
     }
-    if (useTable) table_.Store(key, win, WorkOf(nodes_ - nodesBefore));
-    return win;
+    return {false, true};
 }
 
 // Takes off the board every line only one player can fill: see docs/solver.md, "Free moves".
@@ -166,21 +287,22 @@ void BoardSearch<B>::Normalize(State<B>& st, B safe[2]) const {
 }
 
 template <class B>
-TableKey BoardSearch<B>::KeyOf(const State<B>& st, int side) const {
+TableKey BoardSearch<B>::KeyOf(const State<B>& st, Side side) const {
     // The two mirror images that keep each side's direction, and their product,
     // give the same game: the smallest of the four words names the position.
     B canon = st.board[0];
     for (int k = 2; k < 5; ++k) canon = std::min(canon, st.board[k]);
     std::uint64_t high = 0;
     if constexpr (kBits < B >> 64) high = static_cast<std::uint64_t>(canon >> 64);
-    return TableKey::Make(static_cast<std::uint64_t>(canon), high, g_.h, g_.w, side, st.reserve);
+    return TableKey::Make(static_cast<std::uint64_t>(canon), high, g_.h, g_.w, SideIndex(side), st.reserve);
 }
 
 template <class B>
-std::uint64_t BoardSearch<B>::QuickHash(const State<B>& st, int side) {
+std::uint64_t BoardSearch<B>::QuickHash(const State<B>& st, Side side) {
     std::uint64_t h = static_cast<std::uint64_t>(st.board[0]);
     if constexpr (kBits < B >> 64) h ^= static_cast<std::uint64_t>(st.board[0] >> 64) * 0x9e3779b97f4a7c15ULL;
-    h ^= static_cast<std::uint64_t>(st.reserve + 1000) * 0xbf58476d1ce4e5b9ULL + static_cast<std::uint64_t>(side);
+    h ^= static_cast<std::uint64_t>(static_cast<std::int64_t>(st.reserve)) * 0xbf58476d1ce4e5b9ULL +
+         static_cast<std::uint64_t>(SideIndex(side));
     h ^= h >> 31;
     h *= 0x94d049bb133111ebULL;
     h ^= h >> 29;
@@ -204,35 +326,37 @@ State<B> BoardSearch<B>::Play(const State<B>& st, int anchor) const {
 // that move wins with no search at all. So the children of the first
 // kLookAheadMoves of `moves` (the best ones first, `count` of them, the first
 // `n` on the board) are looked up, their buckets fetched together. Returns
-// true, with that move in `winner`, if one is known lost for the opponent.
+// true if one is known lost for the opponent.
 // Otherwise the moves whose child is known won by the opponent are dropped, as
 // their search would only find that again, and `n` and `count` are updated.
 template <class B>
 template <Side S>
-bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count, int& winner) {
-    constexpr int o = SideIndex(Opponent(S));
+bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count) {
+    constexpr Side O = Opponent(S);
     const int looked = std::min(count, kLookAheadMoves);
     TableKey keys[kLookAheadMoves];
     bool stored[kLookAheadMoves];
+    int decided[kLookAheadMoves];  // +1 known won by the opponent, -1 known lost, 0 not known
     for (int i = 0; i < looked; ++i) {
         State<B> child = Play<S>(st, moves[i].anchor);
         B safe[2];
         Normalize(child, safe);
-        stored[i] = Popcount(child.board[0]) >= kTableMinEmpty;
+        // The child's name in the table is that of its position once its regions are folded.
+        const Folded folded = FoldRegions<O>(child, Touched<S>(moves[i].anchor));
+        decided[i] = folded.decided ? (folded.win ? 1 : -1) : 0;
+        stored[i] = !folded.decided && Popcount(child.board[0]) >= kTableMinEmpty;
         if (stored[i]) {
-            keys[i] = KeyOf(child, o);
+            keys[i] = KeyOf(child, O);
             table_.Prefetch(keys[i]);
         }
     }
     int kept = 0;
     int keptOnBoard = 0;
     for (int i = 0; i < count; ++i) {
-        bool opponentWins = false;
-        if (i < looked && stored[i] && table_.Probe(keys[i], opponentWins)) {
-            if (!opponentWins) {
-                winner = moves[i].anchor;
-                return true;
-            }
+        bool opponentWins = i < looked && decided[i] > 0;
+        if (i < looked && decided[i] < 0) return true;
+        if (opponentWins || (i < looked && stored[i] && table_.Probe(keys[i], opponentWins))) {
+            if (!opponentWins) return true;
             continue;
         }
         if (i < n) ++keptOnBoard;

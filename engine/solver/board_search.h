@@ -11,11 +11,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "busy_table.h"
+#include "counting_bounds.h"
 #include "geometry.h"
 #include "move_order.h"
 #include "node_budget.h"
+#include "regions.h"
 #include "transposition_table.h"
 
 namespace solver::detail {
@@ -33,8 +36,8 @@ public:
     // The search also gives up once `budget` (null: none) is used up.
     void SetBudget(NodeBudget* budget) { budget_ = budget; }
 
-    // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
-    bool Solve(const State<B>& root, int side);
+    // Does `side`, to move, win? Meaningless once Aborted().
+    bool Solve(const State<B>& root, Side side);
 
     bool Aborted() const { return aborted_; }
     std::uint64_t Nodes() const { return nodes_; }
@@ -51,11 +54,65 @@ private:
     // LookAhead).
     static constexpr int kLookAheadMinEmpty = 20;
     static constexpr int kLookAheadMoves = 4;
+    // The entries the region values of one thread may keep (each up to some
+    // hundred bytes): some tens of MB.
+    static constexpr std::size_t kRegionsMostEntries = std::size_t{1} << 19;
     // The stop flags are read once every this many positions (plus one).
     static constexpr std::uint64_t kStopCheckMask = 1023;
 
+    // The position as the side to move sees it, after Normalize: its empty cells
+    // (`x` in its own view, `y` in the opponent's), the cells each side alone can
+    // fill, and the free moves of each.
+    struct Seen {
+        B x, y;
+        B safeX, safeY;
+        int myFree, opFree;
+        int empty;
+    };
+    // What a search of the moves found: `store` is false when it was cut short
+    // (stopped, unwound, or answered from the table) and its answer must not be kept.
+    struct Found {
+        bool win;
+        bool store;
+    };
+
+    // `touched`: the cells next to the last move (every cell at the root).
     template <Side S>
-    bool Node(State<B> st, int ply);
+    bool Node(State<B> st, int ply, B touched);
+    // Counts this position; true when the search must return at once (stopped, or
+    // unwinding to a position another thread has solved).
+    bool Interrupted(int ply);
+    template <Side S>
+    Seen SeenBy(const State<B>& st, const B safe[2]) const;
+    // What the regions told (see FoldRegions).
+    struct Folded {
+        bool decided = false;  // every region was valued: `win` is the answer
+        bool win = false;
+        bool changed = false;  // cells were taken off the board
+    };
+    template <Side S>
+    CountingBounds<B> BoundsOf(const Seen& v) const;
+    // The verdicts of the sure moves and the race that proves a win.
+    template <Side S>
+    std::optional<bool> QuickVerdict(const Seen& v) const;
+    // The verdicts of the race that proves a loss, the table (when it keeps the
+    // position, `key` is not null and is filled in) and the packings.
+    template <Side S>
+    std::optional<bool> LateVerdict(const State<B>& st, const Seen& v, TableKey* key);
+    // Folds the small regions that are integers into the free moves, and decides
+    // the position when every region is small (see board_search.cpp).
+    template <Side S>
+    Folded FoldRegions(State<B>& st, B touched) const;
+    template <Side S>
+    B Touched(int anchor) const;
+    // The moves worth trying, scored, a free move last (`n` of them on the board); returns how many.
+    template <Side S>
+    int MovesToTry(const Seen& v, Move* moves, int& n) const;
+    // Tries the moves in order, sharing them out with other threads near the root.
+    template <Side S>
+    Found SearchMoves(const State<B>& st, const Seen& v, Move* moves, int n, int count, int ply, const TableKey* key);
+    // Keeps the keys of the positions on the path for CheckPath.
+    void NotePath(int ply, const TableKey* key);
 
     // Takes off the board every maximal line of cells that only one player can ever
     // fill, adding its floor(length / 2) free moves to that player's reserve. Returns
@@ -63,17 +120,17 @@ private:
     // [1] in the vertical one).
     void Normalize(State<B>& st, B safe[2]) const;
     // The table's name for the position: the same for its mirror images.
-    TableKey KeyOf(const State<B>& st, int side) const;
+    TableKey KeyOf(const State<B>& st, Side side) const;
     // A cheap hash for the busy table.
-    static std::uint64_t QuickHash(const State<B>& st, int side);
+    static std::uint64_t QuickHash(const State<B>& st, Side side);
     // The position after side S plays `anchor` (-1: uses a free move).
     template <Side S>
     State<B> Play(const State<B>& st, int anchor) const;
-    // Looks the children of the first moves up in the table: true, with the move
-    // in `winner`, when one is known lost for the opponent; otherwise drops the
-    // moves whose child is known won by it (see board_search.cpp).
+    // Looks the children of the first moves up in the table: true when one is
+    // known lost for the opponent; otherwise drops the moves whose child is known
+    // won by it (see board_search.cpp).
     template <Side S>
-    bool LookAhead(const State<B>& st, Move* moves, int& n, int& count, int& winner);
+    bool LookAhead(const State<B>& st, Move* moves, int& n, int& count);
     // Looks the positions on this thread's path up now and then, to unwind to one
     // another thread has solved (see board_search.cpp).
     void CheckPath(int ply);

@@ -43,13 +43,4 @@ private:
     int myMax_ = 0, opMax_ = 0, mySafe_ = 0, opSafe_ = 0;
 };
 
-template <class B>
-int CountingVerdict(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orient<B>& oy, int myFree, int opFree) {
-    const CountingBounds<B> bounds(x, y, safeX, safeY, ox, oy, myFree, opFree);
-    if (const int sure = bounds.SureVerdict(); sure != 0) return sure;
-    if (bounds.ClaimsWin()) return 1;
-    if (bounds.ClaimsLose()) return -1;
-    return 0;
-}
-
 }  // namespace solver::detail

@@ -13,7 +13,7 @@ Outcome SearchSmall(const SmallBoard<B>& board, Side side, TranspositionTable& t
                     const GiveUp& giveUp) {
     BoardSearch<B> search(*board.geometry, table, busy, giveUp.solved, giveUp.stop);
     search.SetBudget(giveUp.budget);
-    const bool wins = search.Solve(board.state, SideIndex(side));
+    const bool wins = search.Solve(board.state, side);
     return {wins, search.Aborted(), search.Nodes()};
 }
 

@@ -29,6 +29,18 @@ using solver::detail::State;
 using solver_test::Describe;
 using solver_test::kScale;
 
+// What the sure moves and the race for claims tell, asked in the search's order:
+// +1 the side to move wins, -1 it loses, 0 unknown.
+template <class B>
+int CountsVerdict(B x, B y, B safeX, B safeY, const solver::detail::Orient<B>& ox, const solver::detail::Orient<B>& oy,
+                  int myFree, int opFree) {
+    const solver::detail::CountingBounds<B> bounds(x, y, safeX, safeY, ox, oy, myFree, opFree);
+    if (const int sure = bounds.SureVerdict(); sure != 0) return sure;
+    if (bounds.ClaimsWin()) return 1;
+    if (bounds.ClaimsLose()) return -1;
+    return 0;
+}
+
 struct BoundCase {
     const char* name;
     int rows;
@@ -120,7 +132,7 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
         const int opFree = std::max(-mine, 0);
         const std::uint64_t safeX = solver::detail::SafeCells(x, ox);
         const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
-        const int verdict = solver::detail::CountingVerdict(x, y, safeX, safeY, ox, oy, myFree, opFree);
+        const int verdict = CountsVerdict(x, y, safeX, safeY, ox, oy, myFree, opFree);
         const int packed = solver::detail::CountingBounds<std::uint64_t>(x, y, safeX, safeY, ox, oy, myFree, opFree)
                                .PackingVerdictOf(myFree, opFree);
         ++checked;
@@ -195,7 +207,7 @@ TEST_P(ClaimShapes, DecideWithTheReference) {
     const ShapeViews v(c);
     const Position& p = v.p;
     ASSERT_EQ(p.covered.size(), 20u);
-    const int verdict = solver::detail::CountingVerdict(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0);
+    const int verdict = CountsVerdict(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0);
     EXPECT_EQ(verdict, c.verdict) << Describe(p);
     solver_test::Reference ref;
     EXPECT_EQ(ref.ToMoveWins(p, c.side == 0 ? Side::Computer : Side::Human), c.verdict > 0) << Describe(p);
@@ -221,7 +233,7 @@ TEST_P(PackingShapes, DecideWithTheReference) {
     const ShapeViews v(c);
     const Position& p = v.p;
     ASSERT_EQ(p.covered.size(), 20u);
-    EXPECT_EQ(solver::detail::CountingVerdict(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0), 0) << Describe(p);
+    EXPECT_EQ(CountsVerdict(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0), 0) << Describe(p);
     const solver::detail::CountingBounds<std::uint64_t> bounds(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0);
     EXPECT_EQ(bounds.PackingVerdictOf(0, 0), c.verdict) << Describe(p);
     solver_test::Reference ref;

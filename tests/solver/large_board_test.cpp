@@ -32,7 +32,8 @@ bool SolveLayout(const Layout& layout, int side) {
         using B = decltype(word);
         const solver::detail::Geometry<B> g(layout.rows, layout.cols);
         solver::detail::BoardSearch<B> search(g, table, nullptr, nullptr);
-        return search.Solve(solver::detail::State<B>::FromEmpty(g, layout.empty, layout.reserve), side);
+        return search.Solve(solver::detail::State<B>::FromEmpty(g, layout.empty, layout.reserve),
+                            static_cast<Side>(side));
     });
 }
 
