@@ -40,6 +40,7 @@ struct JournalContents {
     std::string header;            // the first line, without its newline; empty for an empty file
     std::vector<Settled> entries;  // the position lines, in file order
     bool tornTail = false;         // the text ended in a line without its newline (ignored)
+    std::string tornText;          // that line
 };
 
 // Reads a journal's text. Throws JournalError naming the line (counted from 1) of

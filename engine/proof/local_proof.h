@@ -9,9 +9,9 @@
 namespace proof {
 
 struct LocalProofOptions {
-    int workers = 1;                 // jobs run at once, each on its own solver
-    int threadsPerWorker = 0;        // each solver's threads; 0 picks the number of cores
-    std::size_t tableBytes = 0;      // each solver's table; 0 picks solver::DefaultTableBytes()
+    int workers = 1;                          // jobs run at once, each on its own solver
+    int threadsPerWorker = 0;                 // each solver's threads; 0 picks the number of cores
+    std::size_t tableBytes = 0;               // each solver's table; 0 picks solver::DefaultTableBytes()
     const std::atomic<bool>* stop = nullptr;  // when set, running jobs are called back and the run ends
 };
 
