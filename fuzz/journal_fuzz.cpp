@@ -103,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!Same(entry, model.contents.entries[i]) || entry.seconds != model.contents.entries[i].seconds) {
             Fail("a position differs", text);
         }
-        const proof::JournalContents again =
-            proof::ParseJournal(read.header + "\n" + proof::FormatEntry(entry) + "\n");
+        const proof::JournalContents again = proof::ParseJournal(read.header + "\n" + proof::FormatEntry(entry) + "\n");
         if (again.entries.size() != 1 || !Same(again.entries[0], entry)) Fail("a position does not read back", text);
     }
     return 0;

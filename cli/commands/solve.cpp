@@ -119,7 +119,7 @@ SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Sid
     proof::LocalProofOptions local;
     local.tableBytes = static_cast<std::size_t>(options.memoryBytes);
     local.stop = InterruptFlag();
-    const proof::ProofOptions proofOptions{kJobBudget,
+    const proof::ProofOptions proofOptions{options.jobSize != 0 ? options.jobSize : kJobBudget,
                                            options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
     proof::ProofManager manager(root, side, proofOptions, journal.Contents().entries);
     bool done = false;
