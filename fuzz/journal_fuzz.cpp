@@ -1,6 +1,7 @@
 // The journal reader against a plain model of the format: any bytes, read as a
 // journal's text, give the same header, positions, torn tail or the same named
 // fault; and every position read back is written out and read again unchanged.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -55,7 +56,11 @@ Model Read(const std::string& text) {
             continue;
         }
         std::smatch m;
-        if (!std::regex_match(line, m, entry) || !FitsInUint64(m[4].str())) {
+        const bool matches = std::regex_match(line, m, entry);
+        // Seconds beyond what a double holds (either way) are damage too.
+        errno = 0;
+        const double seconds = matches ? std::strtod(m[5].str().c_str(), nullptr) : 0;
+        if (!matches || !FitsInUint64(m[4].str()) || errno == ERANGE) {
             model.error = "line " + number + " is damaged";
             return model;
         }
@@ -66,7 +71,7 @@ Model Read(const std::string& text) {
                           : m[3].str() == "loses" ? proof::JobOutcome::ToMoveLoses
                                                   : proof::JobOutcome::GaveUp;
         settled.positions = std::strtoull(m[4].str().c_str(), nullptr, 10);
-        settled.seconds = std::strtod(m[5].str().c_str(), nullptr);
+        settled.seconds = seconds;
         model.contents.entries.push_back(settled);
     }
     return model;
