@@ -1,34 +1,184 @@
-// solve: who wins the position with perfect play, for each side to move or for one.
+// solve: who wins the position with perfect play, for each side to move or for one,
+// and the winning moves of the side to move. A journaled proof runs through the
+// proof manager on this machine's threads, so that the journal keeps what it settles.
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <iomanip>
+#include <iostream>
+#include <memory>
+#include <optional>
 
 #include "command.h"
-#include "endgame.h"
 #include "engine_session.h"
 #include "interrupt.h"
+#include "journal.h"
+#include "local_proof.h"
+#include "proof_position.h"
+#include "proof_progress.h"
+#include "usage_error.h"
 
 namespace tileblock::cli {
+namespace {
+
+// Positions a job may search before it gives up and is opened one move deeper: a
+// few seconds of search, so that a kill loses little and the manager's own work and
+// the jobs that give up stay small beside the proof.
+constexpr std::uint64_t kJobBudget = std::uint64_t{4} << 20;
+
+solver::Position PositionOf(const BAN& board) {
+    solver::Position p{board.rows, board.cols, {}};
+    p.covered.reserve(board.cells.size());
+    for (const int cell : board.cells) p.covered.push_back(cell != 0 ? 1 : 0);
+    return p;
+}
+
+std::string MovesText(const std::vector<MoveToken>& moves) {
+    std::string text;
+    for (const MoveToken& move : moves) text += (text.empty() ? "" : ",") + move.text;
+    return text;
+}
+
+const char* SideName(Side side) { return side == Side::Computer ? "computer" : "human"; }
+
+// Opens the journal before any search; its faults are the user's to fix (status 2).
+std::unique_ptr<proof::JournalFile> OpenJournal(const Options& options, std::ostream& err) {
+    if (options.journal.empty()) return nullptr;
+    const char* toMove = options.toMove == ToMove::kBoth       ? "both"
+                         : options.toMove == ToMove::kComputer ? "computer"
+                                                               : "human";
+    const std::string header = proof::FormatHeader(options.rows, options.cols, MovesText(options.moves), toMove);
+    try {
+        auto journal = std::make_unique<proof::JournalFile>(options.journal, header);
+        if (journal->Contents().tornTail) {
+            err << "tileblock-cli: warning: journal " << Quoted(options.journal)
+                << ": its last line was cut short (a crash while writing?) and is ignored\n";
+        }
+        return journal;
+    } catch (const proof::JournalError& error) {
+        throw UsageError("journal " + Quoted(options.journal) + ": " + error.what());
+    }
+}
+
+struct SideAnswer {
+    Side side;
+    bool wins = false;
+    std::vector<int> moves;
+};
+
+void PrintAnswer(const SideAnswer& answer, std::ostream& out) {
+    const Side winner = answer.wins ? answer.side : Opponent(answer.side);
+    out << SideName(answer.side) << " to move: " << SideName(winner) << " wins\n";
+    if (answer.moves.empty()) return;
+    out << (answer.moves.size() == 1 ? "winning move:" : "winning moves:");
+    for (const int cell : answer.moves) out << ' ' << (answer.side == Side::Computer ? 'h' : 'v') << cell;
+    out << '\n';
+}
+
+// What a proof cost, for --stats.
+struct Totals {
+    std::uint64_t nodes = 0;
+    proof::ProofCounts tree;
+};
+
+// Without a journal, nothing needs to outlive the call: the solver values the root's
+// moves one by one in the manager's fixed order, until the first that wins (every
+// one with --all-moves), sharing one table. The same moves are named as by the manager.
+SideAnswer SolveDirectly(solver::Solver& solver, const solver::Position& root, Side side, bool allMoves,
+                         ProofProgress& progress, Totals& totals) {
+    const std::uint64_t before = solver.Nodes();
+    SideAnswer answer{side, false, {}};
+    const std::vector<int> moves = proof::OrderedMoves(root, side);
+    proof::ProofCounts counts;
+    counts.open = moves.size();
+    for (const int move : moves) {
+        progress.Show(counts, totals.nodes);
+        const bool opponentWins = solver.ToMoveWins(proof::AfterMove(root, side, move), Opponent(side));
+        ThrowIfInterrupted();
+        ++counts.settled;
+        --counts.open;
+        counts.positions = solver.Nodes() - before;
+        if (opponentWins) continue;
+        answer.wins = true;
+        answer.moves.push_back(move);
+        if (!allMoves) break;
+    }
+    progress.Show(counts, totals.nodes);
+    progress.Finish();
+    totals.nodes += counts.positions;
+    totals.tree.settled += counts.settled;
+    totals.tree.open += counts.open;
+    return answer;
+}
+
+// With a journal, the proof manager runs the proof in jobs and the journal keeps
+// every position it settles.
+SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Side side, proof::JournalFile& journal,
+                       ProofProgress& progress, Totals& totals) {
+    proof::LocalProofOptions local;
+    local.tableBytes = static_cast<std::size_t>(options.memoryBytes);
+    local.stop = InterruptFlag();
+    const proof::ProofOptions proofOptions{options.jobSize != 0 ? options.jobSize : kJobBudget,
+                                           options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
+    proof::ProofManager manager(root, side, proofOptions, journal.Contents().entries);
+    bool done = false;
+    try {
+        done = proof::RunLocalProof(manager, local,
+                                    [&](const std::vector<proof::Settled>& settled, const proof::ProofCounts& counts) {
+                                        if (!settled.empty()) journal.Append(settled);
+                                        progress.Show(counts, totals.nodes);
+                                    });
+    } catch (const proof::JournalError& error) {
+        progress.Finish();
+        throw std::runtime_error("journal " + options.journal + ": " + error.what());
+    }
+    progress.Finish();
+    ThrowIfInterrupted();
+    if (!done) throw std::runtime_error("the proof ended before it was done");
+    const proof::ProofCounts counts = manager.Counts();
+    totals.nodes += counts.positions;
+    totals.tree.jobs += counts.jobs;
+    totals.tree.gaveUp += counts.gaveUp;
+    totals.tree.settled += counts.settled;
+    totals.tree.open += counts.open;
+    return {side, manager.RootWins(), manager.WinningMoves()};
+}
+
+}  // namespace
 
 int RunSolve(const Options& options, CommandIo& io) {
     EngineSession session(options.rows, options.cols, options.level);
     PlaceMoves(session.board(), options.moves);
+    const std::unique_ptr<proof::JournalFile> journal = OpenJournal(options, io.err);
+    const solver::Position root = PositionOf(session.board());
 
-    const std::uint64_t nodesBefore = EndgameNodes();
-    const auto start = std::chrono::steady_clock::now();
-    // Both answers are found before either is printed: a search stopped by Ctrl+C
-    // prints nothing of a verdict.
-    const bool askComputer = options.toMove != ToMove::kHuman;
-    const bool askHuman = options.toMove != ToMove::kComputer;
-    const BAN& board = session.board();
-    const bool computerWins = askComputer && ToMoveWins(board, Side::Computer, InterruptFlag());
-    const bool humanWins = askHuman && ToMoveWins(board, Side::Human, InterruptFlag());
-    ThrowIfInterrupted();
-    if (askComputer) io.out << "computer to move: " << (computerWins ? "computer" : "human") << " wins\n";
-    if (askHuman) io.out << "human to move: " << (humanWins ? "human" : "computer") << " wins\n";
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const bool onTerminal = &io.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    ProofProgress progress(io.err, options.progress || onTerminal);
+    const std::size_t tableBytes =
+        options.memoryBytes != 0 ? static_cast<std::size_t>(options.memoryBytes) : solver::DefaultTableBytes();
+    std::unique_ptr<solver::Solver> direct;
+    if (!journal) {
+        direct = std::make_unique<solver::Solver>(tableBytes);
+        direct->StopWhen(InterruptFlag());
+    }
+
+    // Every answer is found before any is printed: a proof stopped by Ctrl+C prints
+    // nothing of a verdict (its journal keeps what it settled).
+    std::vector<SideAnswer> answers;
+    Totals totals;
+    for (const Side side : {Side::Computer, Side::Human}) {
+        if (options.toMove == (side == Side::Computer ? ToMove::kHuman : ToMove::kComputer)) continue;
+        SideAnswer answer = journal ? SolveByJobs(options, root, side, *journal, progress, totals)
+                                    : SolveDirectly(*direct, root, side, options.allMoves, progress, totals);
+        std::sort(answer.moves.begin(), answer.moves.end());
+        answers.push_back(std::move(answer));
+    }
+    for (const SideAnswer& answer : answers) PrintAnswer(answer, io.out);
     if (options.stats) {
-        io.err << "time: " << std::fixed << std::setprecision(3) << elapsed.count()
-               << " s, nodes: " << EndgameNodes() - nodesBefore << '\n';
+        io.err << "time: " << std::fixed << std::setprecision(3) << progress.Seconds() << " s, nodes: " << totals.nodes
+               << ", jobs: " << totals.tree.jobs << " (" << totals.tree.gaveUp
+               << " gave up), tree: " << totals.tree.settled << " settled, " << totals.tree.open << " open\n";
     }
     return 0;
 }
