@@ -1,0 +1,25 @@
+// Runs a proof manager's jobs on this machine: one driver of the manager.
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include "proof_manager.h"
+
+namespace proof {
+
+struct LocalProofOptions {
+    int workers = 1;                          // jobs run at once, each on its own solver
+    int threadsPerWorker = 0;                 // each solver's threads; 0 picks the number of cores
+    std::size_t tableBytes = 0;               // each solver's table; 0 picks solver::DefaultTableBytes()
+    const std::atomic<bool>* stop = nullptr;  // when set, running jobs are called back and the run ends
+};
+
+// Told after every result, on the calling thread: settled lines to keep and the counts.
+using ProofListener = std::function<void(const std::vector<Settled>& settled, const ProofCounts& counts)>;
+
+// Runs jobs until the manager is done or `options.stop` is set. Returns whether the
+// manager is done. Every result reported before the return has reached `listener`.
+bool RunLocalProof(ProofManager& manager, const LocalProofOptions& options, const ProofListener& listener);
+
+}  // namespace proof

@@ -1,0 +1,178 @@
+// The proof manager driven by a fake runner: expansion of jobs that give up, the
+// choice of the next job, settling through children and transpositions, call-backs
+// of moot jobs, and resuming from what an earlier run settled.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fake_runner.h"
+#include "position_key.h"
+#include "proof_manager.h"
+#include "proof_position.h"
+
+namespace proof_test {
+namespace {
+
+using proof::Job;
+using proof::JobOutcome;
+using proof::MoveNaming;
+using proof::ProofManager;
+using solver::Side;
+
+proof::ProofOptions Naming(MoveNaming naming) { return {1000, naming}; }
+
+TEST(ProofManager, MirrorImagesShareOneJob) {
+    ProofManager manager(Empty(3, 3), Side::Computer, Naming(MoveNaming::All));
+    int jobs = 0;
+    while (manager.NextJob()) ++jobs;
+    // h0, h1, h3, h4, h6, h7: h0~h1~h6~h7 by the mirrors, h3~h4.
+    EXPECT_EQ(jobs, 2);
+}
+
+TEST(ProofManager, AJobThatGivesUpIsOpenedOneMoveDeeper) {
+    ProofManager manager(Empty(4, 4), Side::Computer, Naming(MoveNaming::First));
+    const std::optional<Job> first = manager.NextJob();
+    ASSERT_TRUE(first.has_value());
+    manager.Report({first->id, JobOutcome::GaveUp, 10, 1.0});
+    const std::optional<Job> next = manager.NextJob();
+    ASSERT_TRUE(next.has_value());
+    // With the first move named, the root's first move is worked on first: the next
+    // job is one of its children, the computer to move again.
+    EXPECT_EQ(next->toMove, Side::Computer);
+    EXPECT_EQ(std::count(next->position.covered.begin(), next->position.covered.end(), 1), 4);
+    const std::vector<proof::Settled> settled = manager.TakeSettled();
+    ASSERT_EQ(settled.size(), 1U);
+    EXPECT_EQ(settled[0].outcome, JobOutcome::GaveUp);
+    EXPECT_EQ(settled[0].key, proof::CanonicalKey(first->position));
+    EXPECT_EQ(settled[0].positions, 10U);
+}
+
+TEST(ProofManager, TheSmallestDisproofNumberIsWorkedOnFirst) {
+    // With every move named, an opened move (disproof number = its children's count)
+    // waits behind the moves not tried yet (disproof number 1).
+    const solver::Position root = Empty(4, 4);
+    ProofManager manager(root, Side::Computer, Naming(MoveNaming::All));
+    const std::optional<Job> first = manager.NextJob();
+    ASSERT_TRUE(first.has_value());
+    manager.Report({first->id, JobOutcome::GaveUp, 10, 1.0});
+    const std::optional<Job> next = manager.NextJob();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->toMove, Side::Human);
+    EXPECT_EQ(std::count(next->position.covered.begin(), next->position.covered.end(), 1), 2);
+}
+
+TEST(ProofManager, AResultSettlesTheRootAndCallsBackTheJobsItMadeMoot) {
+    // 1x4: the computer's moves are h0, h1, h2 (h0 and h2 mirror each other). After
+    // h1 the human has no move and loses; after h0 the computer can still play h2.
+    const solver::Position root = Empty(1, 4);
+    ProofManager manager(root, Side::Computer, Naming(MoveNaming::All));
+    std::vector<Job> jobs;
+    while (auto job = manager.NextJob()) jobs.push_back(*job);
+    ASSERT_EQ(jobs.size(), 2U);
+    // One result in: the other job is still needed, every move being named.
+    manager.Report({jobs[0].id, JobOutcome::ToMoveLoses, 5, 0.1});
+    EXPECT_TRUE(manager.TakeMootJobs().empty());
+    EXPECT_FALSE(manager.Done());
+    manager.Report({jobs[1].id, JobOutcome::ToMoveLoses, 5, 0.1});
+    EXPECT_TRUE(manager.Done());
+    EXPECT_TRUE(manager.RootWins());
+    EXPECT_EQ(manager.WinningMoves().size(), 3U);
+}
+
+TEST(ProofManager, WithTheFirstMoveNamedLaterMovesAreCalledBack) {
+    const solver::Position root = Empty(1, 5);
+    ProofManager manager(root, Side::Computer, Naming(MoveNaming::First));
+    std::vector<Job> jobs;
+    while (auto job = manager.NextJob()) jobs.push_back(*job);
+    ASSERT_GE(jobs.size(), 2U);
+    // The first move in the root's order wins: every other running job is moot,
+    // named once, and its giving up afterwards leaves no line behind.
+    manager.Report({jobs[0].id, JobOutcome::ToMoveLoses, 5, 0.1});
+    EXPECT_TRUE(manager.Done());
+    const std::vector<std::uint64_t> moot = manager.TakeMootJobs();
+    EXPECT_EQ(moot.size(), jobs.size() - 1);
+    EXPECT_TRUE(manager.TakeMootJobs().empty());
+    manager.TakeSettled();
+    for (std::size_t i = 1; i < jobs.size(); ++i) manager.Report({jobs[i].id, JobOutcome::GaveUp, 3, 0.1});
+    EXPECT_TRUE(manager.TakeSettled().empty());
+    EXPECT_EQ(manager.WinningMoves(), std::vector<int>{proof::OrderedMoves(root, Side::Computer).front()});
+    EXPECT_EQ(manager.Counts().positions, 5U + 3U * (jobs.size() - 1));
+}
+
+TEST(ProofManager, AMoveThatLosesIsNotNamedAndTheNextOneIsTried) {
+    // 2x3, the human's first move in order leaves the computer a winning reply or not;
+    // whatever it is, the manager's answer is the plain solver's.
+    const solver::Position root = Empty(2, 3);
+    ProofManager manager(root, Side::Human, Naming(MoveNaming::First));
+    FakeRunner runner(64);
+    runner.RunToTheEnd(manager);
+    ASSERT_TRUE(manager.Done());
+    solver::Solver plain(1 << 20);
+    EXPECT_EQ(manager.RootWins(), plain.ToMoveWins(root, Side::Human));
+}
+
+TEST(ProofManager, ARootWithoutMovesIsLostAtOnce) {
+    solver::Position root = Empty(1, 1);
+    ProofManager manager(root, Side::Computer, Naming(MoveNaming::All));
+    EXPECT_TRUE(manager.Done());
+    EXPECT_FALSE(manager.RootWins());
+    EXPECT_TRUE(manager.WinningMoves().empty());
+    EXPECT_FALSE(manager.NextJob().has_value());
+}
+
+TEST(ProofManager, SettledSeedsAreNotSearchedAgain) {
+    const solver::Position root = Empty(4, 4);
+    ProofManager first(root, Side::Computer, Naming(MoveNaming::All));
+    FakeRunner runner(11);
+    runner.RunToTheEnd(first);
+    ASSERT_TRUE(first.Done());
+    ASSERT_GT(runner.GaveUp(), 0);
+    const std::vector<proof::Settled> journal = first.TakeSettled();
+
+    // Everything known: done without a job, with the same answer.
+    ProofManager again(root, Side::Computer, Naming(MoveNaming::All), journal);
+    EXPECT_TRUE(again.Done());
+    EXPECT_FALSE(again.NextJob().has_value());
+    EXPECT_EQ(again.RootWins(), first.RootWins());
+    EXPECT_EQ(again.WinningMoves(), first.WinningMoves());
+    EXPECT_TRUE(again.TakeSettled().empty());
+}
+
+TEST(ProofManager, AResumedProofRunsOnlyTheJobsLeftAndAgrees) {
+    const solver::Position root = Empty(4, 4);
+    ProofManager whole(root, Side::Human, Naming(MoveNaming::All));
+    FakeRunner wholeRunner(11);
+    wholeRunner.RunToTheEnd(whole);
+
+    // Stopped after half its jobs; the jobs that gave up are opened at once on resume.
+    ProofManager stopped(root, Side::Human, Naming(MoveNaming::All));
+    FakeRunner before(11);
+    for (int i = 0; i < wholeRunner.Jobs() / 2; ++i) {
+        const std::optional<Job> job = stopped.NextJob();
+        ASSERT_TRUE(job.has_value());
+        stopped.Report(before.Run(*job));
+    }
+    ProofManager resumed(root, Side::Human, Naming(MoveNaming::All), stopped.TakeSettled());
+    FakeRunner after(11);
+    after.RunToTheEnd(resumed);
+    ASSERT_TRUE(resumed.Done());
+    EXPECT_EQ(resumed.RootWins(), whole.RootWins());
+    EXPECT_EQ(resumed.WinningMoves(), whole.WinningMoves());
+    EXPECT_EQ(after.GaveUp() + before.GaveUp(), wholeRunner.GaveUp());
+    EXPECT_LE(before.Jobs() + after.Jobs(), wholeRunner.Jobs());
+}
+
+TEST(ProofManager, ResultsOfUnknownJobsAreIgnored) {
+    ProofManager manager(Empty(3, 3), Side::Computer, Naming(MoveNaming::All));
+    const std::optional<Job> job = manager.NextJob();
+    ASSERT_TRUE(job.has_value());
+    manager.Report({job->id + 100, JobOutcome::ToMoveWins, 1, 0});
+    manager.Report({job->id, JobOutcome::ToMoveWins, 1, 0});
+    manager.Report({job->id, JobOutcome::ToMoveLoses, 1, 0});  // reported twice: the first counts
+    const std::vector<proof::Settled> settled = manager.TakeSettled();
+    ASSERT_EQ(settled.size(), 1U);
+    EXPECT_EQ(settled[0].outcome, JobOutcome::ToMoveWins);
+}
+
+}  // namespace
+}  // namespace proof_test
