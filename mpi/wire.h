@@ -24,7 +24,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "proof_types.h"
+#include "proof_manager.h"
 
 namespace tileblock::mpi {
 
