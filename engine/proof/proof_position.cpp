@@ -13,9 +13,7 @@ int Partner(const solver::Position& p, solver::Side side, int cell) {
     return side == solver::Side::Computer ? cell + 1 : cell + p.cols;
 }
 
-int CountMoves(const solver::Position& p, solver::Side side) {
-    return static_cast<int>(LegalMoves(p, side).size());
-}
+int CountMoves(const solver::Position& p, solver::Side side) { return static_cast<int>(LegalMoves(p, side).size()); }
 
 }  // namespace
 

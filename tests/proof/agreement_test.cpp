@@ -79,15 +79,14 @@ TEST_P(Agreement, TheFirstWinningMoveIsTheFirstInTheFixedOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallPositions, Agreement,
-                         ::testing::Values(AgreementCase{"Empty3x3", 3, 3, 0, 5}, AgreementCase{"Empty4x4", 4, 4, 0, 12},
-                                           AgreementCase{"Empty4x5", 4, 5, 0, 14}, AgreementCase{"Empty5x5", 5, 5, 0, 18},
-                                           AgreementCase{"Empty2x7", 2, 7, 0, 10}, AgreementCase{"Empty6x3", 6, 3, 0, 12},
-                                           AgreementCase{"Random5x6", 5, 6, 3, 20},
-                                           AgreementCase{"Random6x6", 6, 6, 5, 22},
-                                           AgreementCase{"Random7x5", 7, 5, 4, 24},
-                                           AgreementCase{"Random6x7", 6, 7, 8, 20}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    SmallPositions, Agreement,
+    ::testing::Values(AgreementCase{"Empty3x3", 3, 3, 0, 5}, AgreementCase{"Empty4x4", 4, 4, 0, 12},
+                      AgreementCase{"Empty4x5", 4, 5, 0, 14}, AgreementCase{"Empty5x5", 5, 5, 0, 18},
+                      AgreementCase{"Empty2x7", 2, 7, 0, 10}, AgreementCase{"Empty6x3", 6, 3, 0, 12},
+                      AgreementCase{"Random5x6", 5, 6, 3, 20}, AgreementCase{"Random6x6", 6, 6, 5, 22},
+                      AgreementCase{"Random7x5", 7, 5, 4, 24}, AgreementCase{"Random6x7", 6, 7, 8, 20}),
+    CaseName{});
 
 }  // namespace
 }  // namespace proof_test

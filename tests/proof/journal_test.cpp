@@ -28,16 +28,14 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
-void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 class JournalFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tileblock-journal-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("tileblock-journal-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         path_ = (dir_ / "proof.journal").string();
     }
@@ -109,7 +107,8 @@ TEST_F(JournalFileTest, ANewJournalStartsWithItsHeaderAndKeepsEveryLine) {
 }
 
 TEST_F(JournalFileTest, TheJournalOfAnotherProofIsRefusedUntouched) {
-    const std::string other = proof::FormatHeader(8, 8, "h0,v3", "both") + "\n" + proof::FormatEntry(kEntries[0]) + "\n";
+    const std::string other =
+        proof::FormatHeader(8, 8, "h0,v3", "both") + "\n" + proof::FormatEntry(kEntries[0]) + "\n";
     WriteAll(path_, other);
     try {
         JournalFile journal(path_, kHeader);
@@ -150,14 +149,15 @@ TEST_F(JournalFileTest, ATornFirstLineIsFollowedByTheWholeHeader) {
         JournalFile journal(path_, kHeader);
         journal.Append({kEntries[0]});
     }
-    EXPECT_EQ(ReadAll(path_), kHeader.substr(0, 10) + " #torn\n" + kHeader + "\n" + proof::FormatEntry(kEntries[0]) + "\n");
+    EXPECT_EQ(ReadAll(path_),
+              kHeader.substr(0, 10) + " #torn\n" + kHeader + "\n" + proof::FormatEntry(kEntries[0]) + "\n");
     EXPECT_EQ(JournalFile(path_, kHeader).Contents().entries.size(), 1U);
 }
 
 TEST_F(JournalFileTest, AnUnwritablePathIsRefused) {
     EXPECT_THROW(JournalFile((dir_ / "missing" / "proof.journal").string(), kHeader), JournalError);
     EXPECT_THROW(JournalFile(dir_.string(), kHeader), JournalError);  // a directory
-    if (::geteuid() != 0) {  // root writes anywhere
+    if (::geteuid() != 0) {                                           // root writes anywhere
         WriteAll(path_, kHeader + "\n");
         ::chmod(path_.c_str(), 0444);
         EXPECT_THROW(JournalFile(path_, kHeader), JournalError);
