@@ -1,5 +1,8 @@
 #include "options.h"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <limits>
 
 #include "ban.h"
@@ -36,6 +39,14 @@ int ParseSide(std::string_view side, std::string_view whole) {
     return static_cast<int>(value);
 }
 
+// The machine's memory in bytes, 0 where it cannot be read.
+std::uint64_t PhysicalMemoryBytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
 }  // namespace
 
 const std::vector<OptionInfo>& AllOptions() {
@@ -54,6 +65,16 @@ const std::vector<OptionInfo>& AllOptions() {
          kOptStats},
         {"--second", "", "the computer moves first", kOptSecond},
         {"--to-move", "SIDE", "solve for this side to move only: computer or human (default both)", kOptToMove},
+        {"--all-moves", "", "name every winning move of the side to move, not only the first one found", kOptAllMoves},
+        {"--memory", "SIZE",
+         "the solver's table, e.g. 512M or 4G (K, M, G, T: powers of 1024; default: a size that suits "
+         "the machine)",
+         kOptMemory},
+        {"--journal", "FILE",
+         "keep every settled position of the proof in FILE as it is found; the same command again "
+         "goes on from there",
+         kOptJournal},
+        {"--progress", "", "show the proof's progress on standard error even when it is not a terminal", kOptProgress},
     };
     return options;
 }
@@ -71,6 +92,34 @@ ToMove ParseToMove(std::string_view text) {
     if (text == "computer") return ToMove::kComputer;
     if (text == "human") return ToMove::kHuman;
     throw UsageError("bad side " + Quoted(text) + " for --to-move: expected computer or human");
+}
+
+std::uint64_t ParseMemory(std::string_view text, std::uint64_t physicalBytes) {
+    const std::string hint = ": expected a size such as 512M or 4G (K, M, G or T)";
+    std::string_view digits = text;
+    int shift = 0;
+    if (!digits.empty()) {
+        const auto last = static_cast<char>(std::toupper(static_cast<unsigned char>(digits.back())));
+        if (const std::size_t unit = std::string_view("KMGT").find(last); unit != std::string_view::npos) {
+            shift = 10 * static_cast<int>(unit + 1);
+            digits.remove_suffix(1);
+        }
+    }
+    std::uint64_t value = 0;
+    const Digits read = ReadDigits(digits, value);
+    if (read == Digits::kMalformed) throw UsageError("bad memory size " + Quoted(text) + hint);
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
+    if (read == Digits::kTooLarge || value > (kLimit >> shift)) {
+        throw UsageError("memory size " + Quoted(text) + " is too large");
+    }
+    const std::uint64_t bytes = value << shift;
+    if (bytes < (std::uint64_t{1} << 20))
+        throw UsageError("memory size " + Quoted(text) + " is too small: at least 1M");
+    if (physicalBytes != 0 && bytes > physicalBytes) {
+        throw UsageError("memory size " + Quoted(text) + " is more than this machine's " +
+                         std::to_string(physicalBytes >> 20) + "M");
+    }
+    return bytes;
 }
 
 int ParseLevel(std::string_view text) {
@@ -197,6 +246,19 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std
                 break;
             case kOptToMove:
                 options.toMove = ParseToMove(value);
+                break;
+            case kOptJournal:
+                if (value.empty()) throw UsageError("option --journal needs a file name");
+                options.journal = std::string(value);
+                break;
+            case kOptProgress:
+                options.progress = true;
+                break;
+            case kOptMemory:
+                options.memoryBytes = ParseMemory(value, PhysicalMemoryBytes());
+                break;
+            case kOptAllMoves:
+                options.allMoves = true;
                 break;
         }
     }

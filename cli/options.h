@@ -17,6 +17,10 @@ enum OptionBit : unsigned {
     kOptStats = 1u << 4,
     kOptSecond = 1u << 5,
     kOptToMove = 1u << 6,
+    kOptJournal = 1u << 7,
+    kOptProgress = 1u << 8,
+    kOptMemory = 1u << 9,
+    kOptAllMoves = 1u << 10,
 };
 
 // One token of a move list as typed: "h12" or "v3". The cell is kept as a wide
@@ -39,7 +43,11 @@ struct Options {
     bool stats = false;
     bool second = false;
     ToMove toMove = ToMove::kBoth;
-    bool help = false;  // --help or -h was given; nothing else is run
+    std::string journal;            // solve's journal file; empty for none
+    bool progress = false;          // solve's progress line, also off a terminal
+    std::uint64_t memoryBytes = 0;  // solve's table size; 0 picks one that suits the machine
+    bool allMoves = false;          // solve names every winning move, not the first
+    bool help = false;              // --help or -h was given; nothing else is run
 };
 
 // One option as the parser and the usage text see it.
@@ -68,6 +76,9 @@ void ParseSize(std::string_view text, int& rows, int& cols);  // "RxC", 1..200 e
 int ParseLevel(std::string_view text);                        // any 32-bit integer
 std::uint64_t ParseDraws(std::string_view text);              // 0 .. 2^64 - 1
 ToMove ParseToMove(std::string_view text);                    // "computer" or "human"
+// Bytes: digits with K, M, G or T (powers of 1024), e.g. "512M"; at least 1M and at
+// most `physicalBytes` (the machine's memory; 0 when unknown: no upper bound but 2^63).
+std::uint64_t ParseMemory(std::string_view text, std::uint64_t physicalBytes);
 // Tokens separated by spaces, tabs or commas; empty tokens are skipped.
 std::vector<MoveToken> ParseMoveList(std::string_view text);
 

@@ -90,4 +90,16 @@ std::uint64_t EndgameNodes() {
     return shared.solver.Nodes();
 }
 
+void SetEndgameTableBytes(std::size_t bytes) {
+    SharedSolver& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    shared.solver.SetTableBytes(bytes);
+}
+
+std::size_t EndgameTableBytes() {
+    SharedSolver& shared = Shared();
+    std::lock_guard lock(shared.mutex);
+    return shared.solver.TableBytes();
+}
+
 }  // namespace tileblock

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,5 +40,12 @@ int SolvedMoveValue(const BAN& board, int cell, Side side, int alpha, int beta);
 
 // Positions the solver has searched since the program started.
 std::uint64_t EndgameNodes();
+
+// Bounds the solver's table by `bytes` (rounded down to a power of two) from
+// its next call on, forgetting what it has learnt. Until then it keeps 256 MiB,
+// enough for the endgames of a game in the window.
+void SetEndgameTableBytes(std::size_t bytes);
+// The bound in force, in bytes.
+std::size_t EndgameTableBytes();
 
 }  // namespace tileblock

@@ -30,6 +30,9 @@ bool CheapEnough(const std::vector<std::string>& args) {
     } catch (const cli::UsageError&) {
         return true;
     }
+    // A journal would write files wherever the input names; a large table costs
+    // its memory on every run.
+    if (!options.journal.empty() || options.memoryBytes > (std::uint64_t{64} << 20)) return false;
     const int cells = options.rows * options.cols;
     const int empty = cells - 2 * static_cast<int>(options.moves.size());
     if (command->name == "solve" || SearchesToEnd(options.level, empty)) return empty <= kMostEmptyCellsToSolve;

@@ -16,9 +16,12 @@ const std::vector<Command>& Commands() {
          "Play a whole game in the terminal: you place vertical dominoes by typing the top cell "
          "number (\"undo\" takes back your last move); you move first unless --second.",
          RunPlay},
-        {"solve", kOptSize | kOptMoves | kOptStats | kOptToMove,
+        {"solve",
+         kOptSize | kOptMoves | kOptStats | kOptToMove | kOptAllMoves | kOptMemory | kOptJournal | kOptProgress,
          "Tell who wins the position with perfect play: first with the computer to move, then "
-         "with the human to move (or for the one side of --to-move).",
+         "with the human to move (or for the one side of --to-move); when the side to move wins, "
+         "name its first winning move found (\"winning move: h12\", in the notation of --moves), "
+         "or all of them with --all-moves.",
          RunSolve},
     };
     return commands;

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "solver_budget.h"
+
 namespace proof {
 namespace {
 
@@ -20,7 +22,7 @@ struct Slot {
 class Pool {
 public:
     explicit Pool(const LocalProofOptions& options) : slots_(static_cast<std::size_t>(std::max(1, options.workers))) {
-        const std::size_t tableBytes = options.tableBytes != 0 ? options.tableBytes : solver::DefaultTableBytes();
+        const std::size_t tableBytes = options.tableBytes != 0 ? options.tableBytes : TableBytesForTheMachine();
         for (Slot& slot : slots_) {
             threads_.emplace_back([this, &slot, tableBytes, threads = options.threadsPerWorker] {
                 solver::Solver solver(tableBytes);

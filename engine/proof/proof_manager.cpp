@@ -57,6 +57,8 @@ struct ProofManager::Impl {
     std::vector<Numbers> numbers;  // per node, refreshed before each choice
     std::uint64_t nextId = 1;
     std::uint64_t positions = 0;
+    std::uint64_t jobsReported = 0;
+    std::uint64_t jobsGaveUp = 0;
 
     Impl(const Position& root, Side toMove, ProofOptions opts, const std::vector<Settled>& seeds) : options(opts) {
         for (const Settled& s : seeds) {
@@ -241,11 +243,13 @@ struct ProofManager::Impl {
         running.erase(it);
         runningIds.erase(job.id);
         positions += result.positions;
+        ++jobsReported;
         if (result.outcome != JobOutcome::GaveUp) {
             Settle(job.id, result.outcome == JobOutcome::ToMoveWins, result.positions, result.seconds);
             return;
         }
         if (job.calledBack || gaveUp.contains(job.id)) return;
+        ++jobsGaveUp;
         gaveUp.insert(job.id);
         const std::size_t space = job.id.rfind(' ');
         fresh.push_back({job.id.substr(0, space), job.id[space + 1] == 'c' ? Side::Computer : Side::Human,
@@ -266,13 +270,26 @@ struct ProofManager::Impl {
         return moot;
     }
 
+    // Settled nodes, and the open ones the proof still needs: below open nodes only,
+    // and below the root only the moves still to be settled.
     ProofCounts Counts() const {
         ProofCounts counts;
-        for (const Node& node : nodes) {
-            (node.state == State::Open ? counts.open : counts.settled) += 1;
+        for (const Node& node : nodes) counts.settled += node.state == State::Open ? 0 : 1;
+        if (!Done()) {
+            const std::vector<int>& rootChildren = nodes[0].children;
+            std::vector<int> stack(rootChildren.begin(), rootChildren.begin() + static_cast<long>(RootPrefix()));
+            while (!stack.empty()) {
+                const Node& node = nodes[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                if (node.state != State::Open) continue;
+                ++counts.open;
+                stack.insert(stack.end(), node.children.begin(), node.children.end());
+            }
         }
         counts.running = running.size();
         counts.positions = positions;
+        counts.jobs = jobsReported;
+        counts.gaveUp = jobsGaveUp;
         return counts;
     }
 

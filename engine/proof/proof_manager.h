@@ -75,9 +75,11 @@ struct ProofOptions {
 // How far the proof is, for progress lines.
 struct ProofCounts {
     std::uint64_t settled = 0;    // positions of the tree that are settled
-    std::uint64_t open = 0;       // positions of the tree still open (running ones included)
+    std::uint64_t open = 0;       // positions of the tree still open and needed (running ones included)
     std::uint64_t running = 0;    // jobs handed out and not yet reported
     std::uint64_t positions = 0;  // positions searched by every job reported so far
+    std::uint64_t jobs = 0;       // jobs reported so far
+    std::uint64_t gaveUp = 0;     // of which gave up at their budget
 };
 
 class ProofManager {

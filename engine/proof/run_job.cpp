@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "proof_manager.h"
+#include "solver_budget.h"
 
 namespace proof {
 namespace {
@@ -28,11 +29,13 @@ JobResult RunJob(solver::Solver& solver, const Job& job, const std::atomic<bool>
     std::optional<bool> wins;
     {
         const CallBackScope scope(solver, callBack);
-        wins = solver.ToMoveWinsWithin(job.position, job.toMove, job.budget);
+        wins = ToMoveWinsWithin(solver, job.position, job.toMove, job.budget);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     JobResult result{job.id, JobOutcome::GaveUp, solver.Nodes() - before, elapsed.count()};
-    if (wins.has_value()) result.outcome = *wins ? JobOutcome::ToMoveWins : JobOutcome::ToMoveLoses;
+    // A stopped search's answer means nothing, whatever the call returned.
+    const bool calledBack = callBack != nullptr && callBack->load();
+    if (wins.has_value() && !calledBack) result.outcome = *wins ? JobOutcome::ToMoveWins : JobOutcome::ToMoveLoses;
     return result;
 }
 

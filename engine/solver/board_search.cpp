@@ -23,7 +23,8 @@ bool BoardSearch<B>::Solve(const State<B>& root, int side) {
 
 template <class B>
 bool BoardSearch<B>::Stopping() const {
-    return tileblock::StopRequested(stop_) || tileblock::StopRequested(callerStop_);
+    return tileblock::StopRequested(stop_) || tileblock::StopRequested(callerStop_) ||
+           Overspent(budget_, kStopCheckMask + 1);
 }
 
 template <class B>

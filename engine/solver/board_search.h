@@ -15,6 +15,7 @@
 #include "busy_table.h"
 #include "geometry.h"
 #include "move_order.h"
+#include "node_budget.h"
 #include "transposition_table.h"
 
 namespace solver::detail {
@@ -28,6 +29,9 @@ public:
     BoardSearch(const Geometry<B>& g, TranspositionTable& table, BusyTable* busy, const std::atomic<bool>* stop,
                 const std::atomic<bool>* callerStop = nullptr)
         : g_(g), table_(table), busy_(busy), stop_(stop), callerStop_(callerStop) {}
+
+    // The search also gives up once `budget` (null: none) is used up.
+    void SetBudget(NodeBudget* budget) { budget_ = budget; }
 
     // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
     bool Solve(const State<B>& root, int side);
@@ -73,7 +77,7 @@ private:
     // Looks the positions on this thread's path up now and then, to unwind to one
     // another thread has solved (see board_search.cpp).
     void CheckPath(int ply);
-    // The stop flags of both the call and the caller.
+    // The stop flags of both the call and the caller, and the budget.
     bool Stopping() const;
 
     const Geometry<B>& g_;
@@ -81,6 +85,7 @@ private:
     BusyTable* busy_;
     const std::atomic<bool>* stop_;
     const std::atomic<bool>* callerStop_;
+    NodeBudget* budget_ = nullptr;
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
     // The keys of the positions being searched at each ply of the path from the

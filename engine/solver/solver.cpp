@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "../stop_flag.h"
 #include "board_search.h"
 #include "layout.h"
+#include "node_budget.h"
 #include "transposition_table.h"
 #include "wide_search.h"
 
@@ -25,6 +27,7 @@ using detail::BoardSearch;
 using detail::BusyTable;
 using detail::Geometry;
 using detail::Layout;
+using detail::NodeBudget;
 using detail::State;
 using detail::TranspositionTable;
 using detail::U128;
@@ -105,7 +108,8 @@ struct Outcome {
 };
 
 struct Job {
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{false};    // solved, or given up on by every thread
+    std::atomic<bool> solved{false};  // `result` holds the answer
     std::atomic<bool> result{false};
     std::mutex mutex;
     std::shared_ptr<const Prepared> prepared;  // set by the first thread to take the job
@@ -191,50 +195,55 @@ struct Solver::Impl {
     // `done` ends the search as soon as another thread has solved the same job.
     template <class B>
     Outcome SearchSmall(const SmallBoard<B>& board, int side, BusyTable* busy, const std::atomic<bool>* done,
-                        const std::atomic<bool>* stop) {
+                        const std::atomic<bool>* stop, NodeBudget* budget) {
         BoardSearch<B> search(*board.geometry, table, busy, done, stop);
+        search.SetBudget(budget);
         const bool wins = search.Solve(board.state, side);
         return {wins, search.Aborted(), search.Nodes()};
     }
 
     // The walk for boards too large for one word; the positions it packs small go
     // to the fast search on this thread alone.
-    Outcome SearchWide(const Position& p, int side, const std::atomic<bool>* done, const std::atomic<bool>* stop) {
+    Outcome SearchWide(const Position& p, int side, const std::atomic<bool>* done, const std::atomic<bool>* stop,
+                       NodeBudget* budget) {
         std::uint64_t small = 0;
         auto solveSmall = [&](const Layout& layout, int toMove, bool& stopped) {
             const Outcome outcome = detail::WithWordFor(layout.rows * layout.cols, [&](auto word) {
-                return SearchSmall(MakeSmall<decltype(word)>(layout), toMove, nullptr, done, stop);
+                return SearchSmall(MakeSmall<decltype(word)>(layout), toMove, nullptr, done, stop, budget);
             });
             stopped = outcome.aborted;
             small += outcome.nodes;
             return outcome.wins;
         };
         WideSearch search(p.rows, p.cols, p.covered, done, solveSmall, detail::kWordCells, stop);
+        search.SetBudget(budget);
         const bool wins = search.Solve(side);
         return {wins, search.Aborted(), search.Nodes() + small};
     }
 
     // Runs the search for `job` on this thread until it is solved here or elsewhere.
-    void Work(Job& job, const Prepared& prep, BusyTable* busy, const std::atomic<bool>* stop) {
+    void Work(Job& job, const Prepared& prep, BusyTable* busy, const std::atomic<bool>* stop, NodeBudget* budget) {
         const Outcome outcome = std::visit(
             [&](const auto& board) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(board)>, Position>) {
-                    return SearchWide(board, prep.side, &job.done, stop);
+                    return SearchWide(board, prep.side, &job.done, stop, budget);
                 } else {
-                    return SearchSmall(board, prep.side, busy, &job.done, stop);
+                    return SearchSmall(board, prep.side, busy, &job.done, stop, budget);
                 }
             },
             prep.board);
         nodes.fetch_add(outcome.nodes, std::memory_order_relaxed);
         if (!outcome.aborted) {
             job.result.store(outcome.wins, std::memory_order_relaxed);
+            job.solved.store(true, std::memory_order_relaxed);
             job.done.store(true, std::memory_order_release);
         }
     }
 
-    // Solves `count` positions (made on demand by `make`) with `side` to move.
-    std::vector<bool> SolveAll(std::size_t count, const std::function<Position(std::size_t)>& make, int side,
-                               int empty) {
+    // Solves `count` positions (made on demand by `make`) with `side` to move: no
+    // answer for those not solved when the call was stopped or `budget` (if any) ran out.
+    std::vector<std::optional<bool>> SolveAll(std::size_t count, const std::function<Position(std::size_t)>& make,
+                                              int side, int empty, NodeBudget* budget = nullptr) {
         table.Prepare();
         // The work grows about tenfold with every five empty cells; so does the part
         // of the table worth touching. Most positions searched are decided by the
@@ -259,7 +268,7 @@ struct Solver::Impl {
             try {
                 for (;;) {
                     // A stopped call leaves its jobs undone: every thread just leaves.
-                    if (StopRequested(stop)) return;
+                    if (StopRequested(stop) || (budget != nullptr && budget->Exhausted())) return;
                     const std::size_t j = next.fetch_add(1);
                     if (j < count) {
                         auto prep = Prepare(make(j), side);
@@ -267,7 +276,7 @@ struct Solver::Impl {
                             std::lock_guard<std::mutex> lock(jobs[j].mutex);
                             jobs[j].prepared = prep;
                         }
-                        Work(jobs[j], *prep, busy.get(), stop);
+                        Work(jobs[j], *prep, busy.get(), stop, budget);
                         continue;
                     }
                     if (workers == 1) return;
@@ -290,7 +299,7 @@ struct Solver::Impl {
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                         continue;
                     }
-                    Work(*target, *prep, busy.get(), stop);
+                    Work(*target, *prep, busy.get(), stop, budget);
                 }
             } catch (...) {
                 std::lock_guard<std::mutex> lock(errorMutex);
@@ -311,8 +320,11 @@ struct Solver::Impl {
         for (auto& h : helpers) h.join();
         if (error) std::rethrow_exception(error);
 
-        std::vector<bool> results(count);
-        for (std::size_t j = 0; j < count; ++j) results[j] = jobs[j].result.load(std::memory_order_acquire);
+        std::vector<std::optional<bool>> results(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            if (jobs[j].solved.load(std::memory_order_acquire))
+                results[j] = jobs[j].result.load(std::memory_order_relaxed);
+        }
         return results;
     }
 
@@ -335,9 +347,10 @@ struct Solver::Impl {
         for (std::size_t from = 0; from < moves.size(); from += batch) {
             if (StopRequested(callerStop.load(std::memory_order_acquire))) break;
             const std::size_t count = std::min(batch, moves.size() - from);
-            const std::vector<bool> opponentWins = SolveAll(
+            // A stopped call's answer means nothing.
+            const std::vector<std::optional<bool>> opponentWins = SolveAll(
                 count, [&](std::size_t k) { return child(from + k); }, opponent, empty);
-            for (const bool opponentWon : opponentWins) wins.push_back(!opponentWon);
+            for (const std::optional<bool> opponentWon : opponentWins) wins.push_back(!opponentWon.value_or(false));
             if (progress) progress(static_cast<int>(wins.size()), static_cast<int>(moves.size()));
         }
         return wins;
@@ -349,8 +362,18 @@ Solver::~Solver() = default;
 
 bool Solver::ToMoveWins(const Position& p, Side toMove) {
     Validate(p);
+    // A stopped call's answer means nothing.
+    return impl_
+        ->SolveAll(
+            1, [&](std::size_t) { return p; }, detail::SideIndex(toMove), EmptyCount(p))[0]
+        .value_or(false);
+}
+
+std::optional<bool> Solver::ToMoveWinsWithin(const Position& p, Side toMove, std::uint64_t positionBudget) {
+    Validate(p);
+    NodeBudget budget(positionBudget);
     return impl_->SolveAll(
-        1, [&](std::size_t) { return p; }, detail::SideIndex(toMove), EmptyCount(p))[0];
+        1, [&](std::size_t) { return p; }, detail::SideIndex(toMove), EmptyCount(p), &budget)[0];
 }
 
 std::vector<bool> Solver::MovesThatWin(const Position& p, Side mover) {
@@ -380,5 +403,7 @@ void Solver::StopWhen(const std::atomic<bool>* stop) { impl_->callerStop.store(s
 void Solver::Clear() { impl_->table.Clear(); }
 
 std::size_t Solver::TableBytes() const { return impl_->table.Bytes(); }
+
+void Solver::SetTableBytes(std::size_t bytes) { impl_->table.Resize(bytes); }
 
 }  // namespace solver

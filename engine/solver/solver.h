@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../side.h"
@@ -30,6 +31,12 @@ struct Position {
 
 using Side = tileblock::Side;  // the computer places horizontal pairs, the human vertical ones
 
+// A table size that suits this machine for a long proof: an eighth of its
+// physical memory, rounded down to a power of two, between 64 MiB and 4 GiB
+// (256 MiB where the memory cannot be read). An eighth leaves room for the
+// desktop and other programs; beyond 4 GiB a larger table has saved little.
+std::size_t DefaultTableBytes();
+
 class Solver {
 public:
     explicit Solver(std::size_t tableBytes = std::size_t{256} << 20);
@@ -40,6 +47,11 @@ public:
     // Does `toMove` win with perfect play? A side that cannot move loses.
     // Throws std::invalid_argument unless 1 <= rows, cols <= 200 and covered has rows * cols entries.
     bool ToMoveWins(const Position& p, Side toMove);
+
+    // The same, giving up once about `positionBudget` positions are searched (up
+    // to a thousand or so more per thread): no answer then, nor when stopped (see
+    // StopWhen). What was learnt before giving up is kept, and is right.
+    std::optional<bool> ToMoveWinsWithin(const Position& p, Side toMove, std::uint64_t positionBudget);
 
     // For every legal move of `mover`, in row-major order of its top or left cell:
     // does `mover` win after playing it (the opponent, then to move, loses)?
@@ -75,6 +87,9 @@ public:
     // The table's size in bytes: the bound given, rounded down to a power of two
     // (at least one 64-byte bucket).
     std::size_t TableBytes() const;
+    // Forgets every solved position and bounds the table by `bytes` from the next
+    // call on. Not while a call is running.
+    void SetTableBytes(std::size_t bytes);
 
 private:
     struct Impl;

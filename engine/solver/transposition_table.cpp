@@ -1,5 +1,6 @@
 #include "transposition_table.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -195,10 +196,10 @@ void PutFull(std::uint64_t (&word)[7], const TableKey& key, bool toMoveWins, int
 
 }  // namespace
 
-TranspositionTable::TranspositionTable(std::size_t bytes) {
-    std::size_t count = bytes / sizeof(Bucket);
-    if (count == 0) count = 1;
-    bucketCount_ = std::size_t{1} << (std::bit_width(count) - 1);
+TranspositionTable::TranspositionTable(std::size_t bytes) : bucketCount_(BucketsWithin(bytes)) {}
+
+std::size_t TranspositionTable::BucketsWithin(std::size_t bytes) {
+    return std::bit_floor(std::max<std::size_t>(bytes / sizeof(Bucket), 1));
 }
 
 TranspositionTable::~TranspositionTable() { Release(); }
@@ -246,6 +247,11 @@ void TranspositionTable::Release() {
 void TranspositionTable::Clear() {
     activeMask_ = 0;
     Release();
+}
+
+void TranspositionTable::Resize(std::size_t bytes) {
+    Clear();
+    bucketCount_ = BucketsWithin(bytes);
 }
 
 TranspositionTable::Bucket* TranspositionTable::BucketFor(const TableKey& key) const {

@@ -64,6 +64,8 @@ public:
     void Prefetch(const TableKey& key) const { __builtin_prefetch(BucketFor(key)); }
     // Forgets everything and gives the memory back until the next Prepare.
     void Clear();
+    // Clear, and bounds the table by `bytes` from the next Prepare on.
+    void Resize(std::size_t bytes);
 
     std::size_t Bytes() const { return bucketCount_ * sizeof(Bucket); }
 
@@ -74,6 +76,7 @@ private:
     };
     static_assert(sizeof(Bucket) == 64);
 
+    static std::size_t BucketsWithin(std::size_t bytes);
     Bucket* BucketFor(const TableKey& key) const;
     void Release();
 

@@ -39,7 +39,8 @@ void WideSearch::Play(int p, int side, std::uint8_t value) {
 
 int WideSearch::Settle(int side) {
     ++nodes_;
-    if (tileblock::StopRequested(stop_) || tileblock::StopRequested(callerStop_)) {
+    // A position here costs a pass over the board: the budget is drawn on at every one.
+    if (tileblock::StopRequested(stop_) || tileblock::StopRequested(callerStop_) || Overspent(budget_, 1)) {
         aborted_ = true;
         return 0;
     }

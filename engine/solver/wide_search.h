@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "layout.h"
+#include "node_budget.h"
 
 namespace solver::detail {
 
@@ -27,6 +28,10 @@ public:
     // `stop` or `callerStop` (each may be null) turns true.
     WideSearch(int rows, int cols, const std::vector<std::uint8_t>& covered, const std::atomic<bool>* stop,
                SmallSolver small, int smallCells = 128, const std::atomic<bool>* callerStop = nullptr);
+
+    // The search also gives up once `budget` (null: none) is used up; the small
+    // solver is told of the budget by whoever makes it.
+    void SetBudget(NodeBudget* budget) { budget_ = budget; }
 
     // Does `side` (0 horizontal, 1 vertical), to move, win? Meaningless once Aborted().
     bool Solve(int side);
@@ -57,6 +62,7 @@ private:
     const std::atomic<bool>* stop_;
     const std::atomic<bool>* callerStop_;
     SmallSolver small_;
+    NodeBudget* budget_ = nullptr;
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
 };

@@ -18,8 +18,12 @@ void PrintTo(const SolveCase& c, std::ostream* os) {
     for (const std::string& a : c.args) *os << '[' << a << ']';
 }
 
-constexpr const char* kMoverWins = "computer to move: computer wins\nhuman to move: human wins\n";
 constexpr const char* kMoverLoses = "computer to move: human wins\nhuman to move: computer wins\n";
+// The side to move wins and its first winning move is named.
+std::string MoverWins(const char* computerMove, const char* humanMove) {
+    return std::string("computer to move: computer wins\nwinning move: ") + computerMove +
+           "\nhuman to move: human wins\nwinning move: " + humanMove + "\n";
+}
 
 class Solve : public ::testing::TestWithParam<SolveCase> {};
 
@@ -34,25 +38,35 @@ INSTANTIATE_TEST_SUITE_P(
     KnownResults, Solve,
     ::testing::Values(
         // Whoever moves first wins the empty 2x2, 3x3 and 4x4 and loses the 5x5.
-        SolveCase{{"solve", "--size", "2x2"}, kMoverWins}, SolveCase{{"solve", "--size", "3x3"}, kMoverWins},
-        SolveCase{{"solve", "--size", "4x4"}, kMoverWins}, SolveCase{{"solve"}, kMoverLoses},
+        SolveCase{{"solve", "--size", "2x2"}, MoverWins("h0", "v0")},
+        SolveCase{{"solve", "--size", "3x3"}, MoverWins("h3", "v1")},
+        SolveCase{{"solve", "--size", "4x4"}, MoverWins("h5", "v5")}, SolveCase{{"solve"}, kMoverLoses},
         // One row: only the computer can ever move.
-        SolveCase{{"solve", "--size", "1x5"}, "computer to move: computer wins\nhuman to move: computer wins\n"},
+        SolveCase{{"solve", "--size", "1x5"},
+                  "computer to move: computer wins\nwinning move: h0\nhuman to move: computer wins\n"},
         SolveCase{{"solve", "--size", "1x1"}, kMoverLoses},
         // After h0 v2 on 2x3 only the cells 4 and 5 can take a computer domino.
         SolveCase{{"solve", "--size", "2x3", "--moves", "h0 v2"},
-                  "computer to move: computer wins\nhuman to move: computer wins\n"},
+                  "computer to move: computer wins\nwinning move: h3\nhuman to move: computer wins\n"},
         // --to-move answers for that side only.
-        SolveCase{{"solve", "--size", "4x4", "--to-move", "computer"}, "computer to move: computer wins\n"},
+        SolveCase{{"solve", "--size", "4x4", "--to-move", "computer"},
+                  "computer to move: computer wins\nwinning move: h5\n"},
         SolveCase{{"solve", "--to-move=human"}, "human to move: computer wins\n"},
         SolveCase{{"solve", "--size", "1x5", "--to-move", "human"}, "human to move: computer wins\n"},
         SolveCase{{"solve", "--size", "2x3", "--moves", "h0 v2", "--to-move", "computer"},
-                  "computer to move: computer wins\n"}));
+                  "computer to move: computer wins\nwinning move: h3\n"},
+        // --all-moves names every winning move, row-major.
+        SolveCase{{"solve", "--size", "4x4", "--all-moves"},
+                  "computer to move: computer wins\nwinning moves: h1 h5 h9 h13\n"
+                  "human to move: human wins\nwinning moves: v4 v5 v6 v7\n"},
+        SolveCase{{"solve", "--size", "2x2", "--all-moves", "--to-move", "computer"},
+                  "computer to move: computer wins\nwinning moves: h0 h2\n"},
+        SolveCase{{"solve", "--size", "1x5", "--all-moves", "--to-move", "human"}, "human to move: computer wins\n"}));
 
 TEST(SolveStats, ReportsTimeAndNodesOnOneStderrLine) {
     const CliResult r = RunTool({"solve", "--size", "4x4", "--stats"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kMoverWins);
+    EXPECT_EQ(r.out, MoverWins("h5", "v5"));
     EXPECT_EQ(r.err.rfind("time: ", 0), 0U) << r.err;
     EXPECT_NE(r.err.find(" s, nodes: "), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
@@ -61,7 +75,7 @@ TEST(SolveStats, ReportsTimeAndNodesOnOneStderrLine) {
 TEST(SolveStats, OneSideToMoveStillReportsTimeAndNodes) {
     const CliResult r = RunTool({"solve", "--size", "4x4", "--to-move", "human", "--stats"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "human to move: human wins\n");
+    EXPECT_EQ(r.out, "human to move: human wins\nwinning move: v5\n");
     EXPECT_EQ(r.err.rfind("time: ", 0), 0U) << r.err;
     EXPECT_NE(r.err.find(" s, nodes: "), std::string::npos) << r.err;
 }

@@ -45,7 +45,7 @@ endforeach()
 
 execute_process(COMMAND ${PREFIX}/bin/tileblock-cli solve --size 4x4
                 OUTPUT_VARIABLE solved RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT solved MATCHES "computer to move: .* wins\nhuman to move: .* wins")
+if(NOT status EQUAL 0 OR NOT solved MATCHES "computer to move: [a-z]+ wins\n(winning move: h[0-9]+\n)?human to move: [a-z]+ wins")
   message(FATAL_ERROR "installed tileblock-cli solve: status ${status}, output:\n${solved}")
 endif()
 

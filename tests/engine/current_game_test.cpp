@@ -107,6 +107,18 @@ TEST_F(GivenBoard, SolvesThatBoardToTheEnd) {
     EXPECT_FALSE(tileblock::ToMoveWins(BAN(0, 4), Side::Human)) << "no cell, no move";
 }
 
+// The solver's table takes the size given from its next call on, and answers
+// as before.
+TEST(EndgameTable, TakesTheSizeGiven) {
+    const std::size_t before = tileblock::EndgameTableBytes();
+    tileblock::SetEndgameTableBytes(std::size_t{1} << 20);
+    EXPECT_EQ(tileblock::EndgameTableBytes(), std::size_t{1} << 20);
+    EXPECT_FALSE(tileblock::ToMoveWins(BAN(5, 5), Side::Human));
+    EXPECT_TRUE(tileblock::ToMoveWins(BAN(4, 4), Side::Human));
+    tileblock::SetEndgameTableBytes(before);
+    EXPECT_EQ(tileblock::EndgameTableBytes(), before);
+}
+
 // 3 x 2 at depth 1: only cell 2 is best, and the computer plays it there.
 TEST_F(GivenBoard, PlaysTheComputersMoveOnThatBoard) {
     const std::uint64_t state = RandomState();

@@ -1,0 +1,39 @@
+// The table size for long proofs on this machine.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "solver.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
+namespace solver {
+namespace {
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t kFewest = 64 * kMiB;
+constexpr std::uint64_t kMost = 4096 * kMiB;
+constexpr std::uint64_t kUnknown = 256 * kMiB;
+
+// 0 when the system does not tell.
+std::uint64_t PhysicalBytes() {
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageBytes = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageBytes > 0) return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageBytes);
+#endif
+    return 0;
+}
+
+}  // namespace
+
+std::size_t DefaultTableBytes() {
+    const std::uint64_t physical = PhysicalBytes();
+    if (physical == 0) return static_cast<std::size_t>(kUnknown);
+    const std::uint64_t share = std::clamp<std::uint64_t>(physical / 8, kFewest, kMost);
+    return static_cast<std::size_t>(std::bit_floor(share));
+}
+
+}  // namespace solver
