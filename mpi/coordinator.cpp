@@ -110,8 +110,9 @@ bool RunDistributedProof(proof::ProofManager& manager, int workers, const std::a
     return true;
 }
 
-void StopWorkers(int workers) {
-    for (int rank = 1; rank <= workers; ++rank) Send(rank, Tag::kStop, {});
+void StopWorkers(int workers, int status) {
+    const Bytes stop = EncodeStop(static_cast<std::uint8_t>(status));
+    for (int rank = 1; rank <= workers; ++rank) Send(rank, Tag::kStop, stop);
 }
 
 }  // namespace tileblock::mpi

@@ -18,7 +18,7 @@ namespace tileblock::mpi {
 bool RunDistributedProof(proof::ProofManager& manager, int workers, const std::atomic<bool>* stop,
                          const proof::ProofListener& listener);
 
-// Tells ranks 1 .. workers to end.
-void StopWorkers(int workers);
+// Tells ranks 1 .. workers to end with `status` (0 .. 255).
+void StopWorkers(int workers, int status);
 
 }  // namespace tileblock::mpi

@@ -2,14 +2,14 @@
 
 #include <mpi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <new>
 #include <ostream>
 
+#include "commands/command.h"
 #include "coordinator.h"
-#include "distributed_solve.h"
 #include "interrupt.h"
 #include "mpi_options.h"
 #include "ranks.h"
@@ -21,22 +21,6 @@ namespace tileblock::mpi {
 namespace {
 
 constexpr const char* kProgram = "tileblock-mpi";
-// The verdict that lets the ranks go on; any other is every rank's exit status.
-constexpr int kGo = -1;
-
-int ShareVerdict(int verdict) {
-    MPI_Bcast(&verdict, 1, MPI_INT, 0, MPI_COMM_WORLD);
-    return verdict;
-}
-
-// A fault past the start: the other ranks may be waiting on this one, so the
-// whole run ends here.
-[[noreturn]] void AbortRun(std::ostream& err, const std::string& line) {
-    err << kProgram << ": " << line << '\n';
-    err.flush();
-    MPI_Abort(MPI_COMM_WORLD, 1);
-    std::abort();
-}
 
 const cli::Command& SolveCommand() {
     for (const cli::Command& command : cli::Commands()) {
@@ -45,32 +29,51 @@ const cli::Command& SolveCommand() {
     std::abort();
 }
 
-// Rank 0's checks before any search: the verdict, and the solve to run on kGo.
-int Prepare(const std::vector<std::string>& args, int workers, std::unique_ptr<DistributedSolve>& solve,
-            std::ostream& out, std::ostream& err) {
+// The arguments as tileblock-cli solve reads them; throws cli::UsageError. Sets
+// `help` instead when they ask for the usage text.
+cli::Options ParseSolve(const std::vector<std::string>& args, bool& help) {
+    help = args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help";
+    if (help) return {};
+    if (args[0] != "solve") {
+        throw cli::UsageError("unknown command " + cli::Quoted(args[0]) + ": the one command is solve (see " +
+                              kProgram + " --help)");
+    }
+    cli::Options options = cli::ParseOptions({args.begin() + 1, args.end()}, SolveCommand().options, "solve");
+    help = options.help;
+    return options;
+}
+
+// Rank 0's whole command, reported as tileblock-cli reports its own: the status,
+// after one line on `err` for anything that went wrong. Workers take jobs the
+// whole time; the command hands them out only once every check has passed (the
+// journal's among them), so an error comes before any search.
+int RunCommand(const std::vector<std::string>& args, int workers, std::ostream& out, std::ostream& err) {
     try {
-        const MpiOptions options = TakeMpiOptions(args);
-        const std::vector<std::string>& rest = options.rest;
-        if (rest.empty() || rest[0] == "--help" || rest[0] == "-h" || rest[0] == "help") {
-            out << MpiUsageText();
-            return 0;
-        }
-        if (rest[0] != "solve") {
-            throw cli::UsageError("unknown command " + cli::Quoted(rest[0]) + ": the one command is solve (see " +
-                                  kProgram + " --help)");
-        }
-        const cli::Options parsed = cli::ParseOptions({rest.begin() + 1, rest.end()}, SolveCommand().options, "solve");
-        if (parsed.help) {
+        bool help = false;
+        const cli::Options options = ParseSolve(TakeMpiOptions(args).rest, help);
+        if (help) {
             out << MpiUsageText();
             return 0;
         }
         if (workers < 1) {
             throw cli::UsageError(
-                "needs at least two ranks (mpirun -np 2 or more): rank 0 keeps the proof, the "
-                "others solve");
+                "needs at least two ranks (mpirun -np 2 or more): rank 0 keeps the proof, "
+                "the others solve");
         }
-        solve = std::make_unique<DistributedSolve>(parsed);
-        return kGo;
+        cli::CommandIo io{std::cin, out, err};
+        const int status = cli::RunSolveWith(
+            options, io, [workers](proof::ProofManager& manager, const proof::ProofListener& listener) {
+                return RunDistributedProof(manager, workers, cli::InterruptFlag(), listener);
+            });
+        out.flush();
+        return status;
+    } catch (const cli::Interrupted&) {
+        // Ended from outside: mpirun is taking the other ranks down (one of them may
+        // have died), so none is waited for. The journal holds what was settled.
+        out.flush();
+        err << kProgram << ": stopped before the end: a rank ended or the run was interrupted\n";
+        err.flush();
+        std::_Exit(cli::kInterruptedStatus);
     } catch (const cli::UsageError& error) {
         err << kProgram << ": " << error.what() << '\n';
         return 2;
@@ -83,62 +86,50 @@ int Prepare(const std::vector<std::string>& args, int workers, std::unique_ptr<D
     }
 }
 
-int RunRankZero(const std::vector<std::string>& args, int workers, std::ostream& out, std::ostream& err) {
-    std::unique_ptr<DistributedSolve> solve;
-    const int verdict = ShareVerdict(Prepare(args, workers, solve, out, err));
-    if (verdict != kGo) return verdict;
-    cli::CommandIo io{std::cin, out, err};
-    int status = 0;
+// A worker's solver: as asked, or the host's share.
+void WorkerSettings(const std::vector<std::string>& args, int& threads, std::size_t& tableBytes) {
+    const HostShare share = ThisHostShare();
+    threads = share.threads;
+    tableBytes = share.tableBytes;
     try {
-        status = solve->Run(workers, io);
-    } catch (const cli::Interrupted&) {
-        // Ended from outside: mpirun is taking the other ranks down (one of them may
-        // have died), so none is waited for. Nothing the proof settled is lost.
-        out.flush();
-        err << kProgram << ": stopped before the end: a rank ended or the run was interrupted\n";
-        err.flush();
-        std::_Exit(cli::kInterruptedStatus);
-    } catch (const std::bad_alloc&) {
-        AbortRun(err, "out of memory");
-    } catch (const std::exception& error) {
-        AbortRun(err, cli::Quoted(error.what()));
+        const MpiOptions mpiOptions = TakeMpiOptions(args);
+        if (mpiOptions.threads != 0) threads = mpiOptions.threads;
+        bool help = false;
+        const cli::Options options = ParseSolve(mpiOptions.rest, help);
+        if (options.memoryBytes != 0) tableBytes = static_cast<std::size_t>(options.memoryBytes);
+    } catch (const cli::UsageError&) {
+        // Rank 0 read the same arguments: it reports the fault and stops this rank.
     }
-    StopWorkers(workers);
-    out.flush();
-    return status;
 }
 
-int RunWorkerRank(const std::vector<std::string>& args, int defaultThreads, std::ostream& err) {
-    int threads = defaultThreads;
+int RunWorkerRank(const std::vector<std::string>& args, std::ostream& err) {
+    int threads = 1;
+    std::size_t tableBytes = 0;
+    WorkerSettings(args, threads, tableBytes);
     try {
-        const MpiOptions options = TakeMpiOptions(args);
-        if (options.threads != 0) threads = options.threads;
-    } catch (const cli::UsageError&) {
-        // Rank 0 read the same arguments and reports the fault.
-    }
-    const int verdict = ShareVerdict(kGo);
-    if (verdict != kGo) return verdict;
-    try {
-        RunWorker(std::size_t{256} << 20, threads);
-    } catch (const std::bad_alloc&) {
-        AbortRun(err, "rank " + std::to_string(WorldRank()) + ": out of memory");
+        return RunWorker(tableBytes, threads);
     } catch (const std::exception& error) {
-        AbortRun(err, "rank " + std::to_string(WorldRank()) + ": " + cli::Quoted(error.what()));
+        // Rank 0 may be waiting for this rank's result: the whole run ends.
+        const std::string what = dynamic_cast<const std::bad_alloc*>(&error) ? "out of memory" : error.what();
+        err << kProgram << ": rank " << WorldRank() << ": " << cli::Quoted(what) << '\n';
+        err.flush();
+        MPI_Abort(MPI_COMM_WORLD, 1);
+        return 1;
     }
-    return 0;
 }
 
 }  // namespace
 
 int RunMpi(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    int rank = 0;
+    const int rank = WorldRank();
     int size = 0;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     MPI_Comm_size(MPI_COMM_WORLD, &size);
-    if (rank == 0) CatchTermination();
-    const int defaultThreads = DefaultThreads();
-    if (rank != 0) return RunWorkerRank(args, defaultThreads, err);
-    return RunRankZero(args, size - 1, out, err);
+    if (rank != 0) return RunWorkerRank(args, err);
+    CatchTermination();
+    ThisHostShare();  // the workers on rank 0's host work out their share with it
+    const int status = RunCommand(args, size - 1, out, err);
+    StopWorkers(size - 1, status);
+    return status;
 }
 
 }  // namespace tileblock::mpi

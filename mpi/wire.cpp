@@ -158,4 +158,13 @@ std::uint64_t DecodeCallBack(const Bytes& bytes) {
     return id;
 }
 
+Bytes EncodeStop(std::uint8_t status) { return Bytes{status}; }
+
+std::uint8_t DecodeStop(const Bytes& bytes) {
+    Reader r(bytes, "stop");
+    const std::uint8_t status = r.U8();
+    r.Finish();
+    return status;
+}
+
 }  // namespace tileblock::mpi

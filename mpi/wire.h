@@ -13,7 +13,8 @@
 //                                 positions u64, seconds as IEEE-754 double bits u64
 //   call-back (rank 0 -> worker)  id u64: stop that job if it is still running; the
 //                                 worker answers it with a result like any job
-//   stop      (rank 0 -> worker)  no bytes: stop the job under way, send nothing, end
+//   stop      (rank 0 -> worker)  status u8: stop the job under way, send nothing, end
+//                                 with this exit status (rank 0's own)
 //
 // A worker answers every job with exactly one result, so rank 0 always knows
 // which workers are free. Decoding checks every length and value and throws
@@ -45,5 +46,8 @@ proof::JobResult DecodeResult(const Bytes& bytes);
 
 Bytes EncodeCallBack(std::uint64_t id);
 std::uint64_t DecodeCallBack(const Bytes& bytes);
+
+Bytes EncodeStop(std::uint8_t status);
+std::uint8_t DecodeStop(const Bytes& bytes);
 
 }  // namespace tileblock::mpi

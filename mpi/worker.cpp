@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kPollInterval{1};
 
 }  // namespace
 
-void RunWorker(std::size_t tableBytes, int threads) {
+int RunWorker(std::size_t tableBytes, int threads) {
     JobRunner runner(tableBytes, threads);
     for (;;) {
         while (std::optional<Message> message = Poll()) {
@@ -25,7 +25,7 @@ void RunWorker(std::size_t tableBytes, int threads) {
                     runner.CallBack(DecodeCallBack(message->bytes));
                     break;
                 case Tag::kStop:
-                    return;  // the runner calls back the job under way
+                    return DecodeStop(message->bytes);  // the runner calls back the job under way
                 case Tag::kResult:
                     throw WireError("a result sent to a worker");
             }

@@ -7,7 +7,8 @@
 namespace tileblock::mpi {
 
 // Runs jobs on one solver of `tableBytes` with `threads` threads until the stop
-// message. Throws WireError on a message rank 0 never sends.
-void RunWorker(std::size_t tableBytes, int threads);
+// message, and returns the exit status it carries. Throws WireError on a message
+// rank 0 never sends.
+int RunWorker(std::size_t tableBytes, int threads);
 
 }  // namespace tileblock::mpi

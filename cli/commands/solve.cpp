@@ -77,7 +77,9 @@ void PrintAnswer(const SideAnswer& answer, std::ostream& out) {
 
 }  // namespace
 
-int RunSolve(const Options& options, CommandIo& io) {
+int RunSolve(const Options& options, CommandIo& io) { return RunSolveWith(options, io, {}); }
+
+int RunSolveWith(const Options& options, CommandIo& io, const ProofDriver& driver) {
     EngineSession session(options.rows, options.cols, options.level);
     PlaceMoves(session.board(), options.moves);
     const std::unique_ptr<proof::JournalFile> journal = OpenJournal(options, io.err);
@@ -101,11 +103,12 @@ int RunSolve(const Options& options, CommandIo& io) {
         proof::ProofManager manager(PositionOf(session.board()), side, proofOptions, seeds);
         bool done = false;
         try {
-            done = proof::RunLocalProof(
-                manager, local, [&](const std::vector<proof::Settled>& settled, const proof::ProofCounts& counts) {
-                    if (journal && !settled.empty()) journal->Append(settled);
-                    progress.Show(counts, nodes);
-                });
+            const proof::ProofListener listener = [&](const std::vector<proof::Settled>& settled,
+                                                      const proof::ProofCounts& counts) {
+                if (journal && !settled.empty()) journal->Append(settled);
+                progress.Show(counts, nodes);
+            };
+            done = driver ? driver(manager, listener) : proof::RunLocalProof(manager, local, listener);
         } catch (const proof::JournalError& error) {
             progress.Finish();
             throw std::runtime_error("journal " + options.journal + ": " + error.what());

@@ -1,9 +1,9 @@
 // A number of positions the threads of one call may search between them.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <algorithm>
 
 namespace solver::detail {
 
@@ -29,8 +29,6 @@ private:
 };
 
 // Whether the search that checks it should give up: null never does.
-inline bool Overspent(NodeBudget* budget, std::uint64_t block) {
-    return budget != nullptr && !budget->Spend(block);
-}
+inline bool Overspent(NodeBudget* budget, std::uint64_t block) { return budget != nullptr && !budget->Spend(block); }
 
 }  // namespace solver::detail

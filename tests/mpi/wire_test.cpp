@@ -155,5 +155,11 @@ TEST(CallBack, CarriesTheJobIdAndNothingElse) {
     EXPECT_THROW(DecodeCallBack(Resized(EncodeCallBack(1), 9)), WireError);
 }
 
+TEST(Stop, CarriesTheExitStatus) {
+    for (const std::uint8_t status : {0, 1, 2, 255}) EXPECT_EQ(DecodeStop(EncodeStop(status)), status);
+    EXPECT_THROW(DecodeStop({}), WireError);
+    EXPECT_THROW(DecodeStop({0, 0}), WireError);
+}
+
 }  // namespace
 }  // namespace tileblock::mpi

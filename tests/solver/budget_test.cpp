@@ -66,8 +66,8 @@ TEST_P(SolverBudget, EveryBudgetAnswersRightOrNotAtAll) {
         for (const Side side : {Side::Computer, Side::Human}) {
             SCOPED_TRACE(solver_test::Describe(p));
             const bool wins = yardstick.ToMoveWins(p, side);
-            for (const std::uint64_t budget : {std::uint64_t{1} << 8, std::uint64_t{1} << 12,
-                                               std::uint64_t{1} << 16, std::uint64_t{1} << 40}) {
+            for (const std::uint64_t budget :
+                 {std::uint64_t{1} << 8, std::uint64_t{1} << 12, std::uint64_t{1} << 16, std::uint64_t{1} << 40}) {
                 const std::optional<bool> answer = s.ToMoveWinsWithin(p, side, budget);
                 if (answer.has_value()) {
                     ++answered;
@@ -108,8 +108,9 @@ TEST_P(SolverBudget, AStoppedCallHasNoAnswer) {
     EXPECT_EQ(s.ToMoveWinsWithin(Empty(4, 4), Side::Human, UINT64_MAX), true);
 }
 
-INSTANTIATE_TEST_SUITE_P(On, SolverBudget, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int>& test) { return std::to_string(test.param) + "Threads"; });
+INSTANTIATE_TEST_SUITE_P(On, SolverBudget, testing::Values(1, 2), [](const testing::TestParamInfo<int>& test) {
+    return std::to_string(test.param) + "Threads";
+});
 
 TEST(SolverTableSize, DefaultIsAPowerOfTwoWithinItsBounds) {
     const std::size_t bytes = solver::DefaultTableBytes();
