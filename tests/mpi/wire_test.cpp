@@ -156,7 +156,10 @@ TEST(CallBack, CarriesTheJobIdAndNothingElse) {
 }
 
 TEST(Stop, CarriesTheExitStatus) {
-    for (const std::uint8_t status : {0, 1, 2, 255}) EXPECT_EQ(DecodeStop(EncodeStop(status)), status);
+    for (const int status : {0, 1, 2, 255}) {
+        const auto byte = static_cast<std::uint8_t>(status);
+        EXPECT_EQ(DecodeStop(EncodeStop(byte)), byte);
+    }
     EXPECT_THROW(DecodeStop({}), WireError);
     EXPECT_THROW(DecodeStop({0, 0}), WireError);
 }
