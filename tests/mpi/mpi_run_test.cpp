@@ -119,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                "unknown command \"turn\": the one command is solve (see tileblock-mpi --help)"},
         BadRun{
             "BadThreads", {"solve", "--threads", "0"}, 3, "bad threads \"0\": expected a whole number from 1 to 1024"},
-        BadRun{"BadMove", {"solve", "--size", "4x4", "--moves", "h3"}, 3, "move \"h3\" does not fit on the board"},
+        BadRun{"BadMove",
+               {"solve", "--size", "4x4", "--moves", "h3"},
+               3,
+               "illegal move \"h3\" in --moves: cells 3 and 4 are not a free horizontal pair on this 4x4 board"},
         BadRun{"OneRank",
                {"solve"},
                1,
