@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NineByNineComputerOnly", "9x9", "h19,v8,h41,v7,h46,v64,h39,v50,h69,v36", {"--to-move", "computer"}},
         Case{"NineByNineHumanAllMoves",
              "9x9",
-             "h55,v57,h5,v18,h41,v38,h33,v71,h25,v50",
+             "h55,v57,h5,v18,h41,v38,h33,v71,h25,v50,h36,v67",
              {"--to-move", "human", "--all-moves"}}),
     CaseName());
 
