@@ -1,6 +1,12 @@
 // proof_replay: how a proof recorded in a journal would run on many workers.
 //
 //   proof_replay JOURNAL [--workers 1,8,64,512] [--budget N] [--to-move computer|human]
+//   proof_replay --record JOURNAL RxC computer|human BUDGET
+//
+// The second form proves the empty board on one thread with jobs of BUDGET
+// positions and journals it, for a model of a proof at a smaller scale: what
+// matters for the workers is the number of jobs in a proof, and a small board
+// with small jobs has as many as a large board with large ones.
 //
 // Drives the real ProofManager against a simulated clock: it hands out its jobs
 // in its own order to N simulated workers, each job taking as long as the
@@ -30,6 +36,7 @@
 #include <vector>
 
 #include "journal.h"
+#include "local_proof.h"
 #include "position_key.h"
 #include "proof_manager.h"
 #include "proof_position.h"
@@ -190,9 +197,29 @@ std::vector<int> ParseWorkers(const std::string& text) {
     return workers;
 }
 
+int RecordProof(const std::string& path, const std::string& size, const std::string& toMove, std::uint64_t budget) {
+    int rows = 0;
+    int cols = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &rows, &cols) != 2 || rows < 1 || cols < 1) Fail("bad size " + size);
+    const proof::Side side = SideNamed(toMove);
+    proof::JournalFile journal(path, proof::FormatHeader(rows, cols, "", toMove));
+    const solver::Position root{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows * cols), 0)};
+    proof::ProofManager manager(root, side, proof::ProofOptions{budget, proof::MoveNaming::First},
+                                journal.Contents().entries);
+    proof::LocalProofOptions local;
+    local.threadsPerWorker = 1;
+    proof::RunLocalProof(manager, local, [&](const std::vector<proof::Settled>& settled, const proof::ProofCounts&) {
+        if (!settled.empty()) journal.Append(settled);
+    });
+    std::printf("%s to move: %s\n", toMove.c_str(), manager.RootWins() ? "wins" : "loses");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--record")
+        return RecordProof(argv[2], argv[3], argv[4], std::stoull(argv[5]));
     if (argc < 2) Fail("usage: proof_replay JOURNAL [--workers 1,8,64,512] [--budget N] [--to-move SIDE]");
     Proof proof = ReadProof(argv[1]);
     std::vector<int> workerCounts = {1, 8, 64, 512};
