@@ -74,6 +74,10 @@ const std::vector<OptionInfo>& AllOptions() {
          "keep every settled position of the proof in FILE as it is found; the same command again "
          "goes on from there",
          kOptJournal},
+        {"--job-size", "N",
+         "with --journal, the positions a job of the proof may search before it is opened one move "
+         "deeper (default 4194304)",
+         kOptJobSize},
         {"--progress", "", "show the proof's progress on standard error even when it is not a terminal", kOptProgress},
     };
     return options;
@@ -92,6 +96,14 @@ ToMove ParseToMove(std::string_view text) {
     if (text == "computer") return ToMove::kComputer;
     if (text == "human") return ToMove::kHuman;
     throw UsageError("bad side " + Quoted(text) + " for --to-move: expected computer or human");
+}
+
+std::uint64_t ParseJobSize(std::string_view text) {
+    std::uint64_t value = 0;
+    if (ReadDigits(text, value) != Digits::kOk || value == 0 || value > (std::uint64_t{1} << 63)) {
+        throw UsageError("bad job size " + Quoted(text) + ": expected a number of positions from 1 to 2^63");
+    }
+    return value;
 }
 
 std::uint64_t ParseMemory(std::string_view text, std::uint64_t physicalBytes) {
@@ -259,6 +271,9 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std
                 break;
             case kOptAllMoves:
                 options.allMoves = true;
+                break;
+            case kOptJobSize:
+                options.jobSize = ParseJobSize(value);
                 break;
         }
     }

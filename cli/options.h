@@ -21,6 +21,7 @@ enum OptionBit : unsigned {
     kOptProgress = 1u << 8,
     kOptMemory = 1u << 9,
     kOptAllMoves = 1u << 10,
+    kOptJobSize = 1u << 11,
 };
 
 // One token of a move list as typed: "h12" or "v3". The cell is kept as a wide
@@ -47,6 +48,7 @@ struct Options {
     bool progress = false;          // solve's progress line, also off a terminal
     std::uint64_t memoryBytes = 0;  // solve's table size; 0 picks one that suits the machine
     bool allMoves = false;          // solve names every winning move, not the first
+    std::uint64_t jobSize = 0;      // positions per job of a journaled proof; 0 picks the default
     bool help = false;              // --help or -h was given; nothing else is run
 };
 
@@ -76,6 +78,8 @@ void ParseSize(std::string_view text, int& rows, int& cols);  // "RxC", 1..200 e
 int ParseLevel(std::string_view text);                        // any 32-bit integer
 std::uint64_t ParseDraws(std::string_view text);              // 0 .. 2^64 - 1
 ToMove ParseToMove(std::string_view text);                    // "computer" or "human"
+// A positive count of positions, at most 2^63.
+std::uint64_t ParseJobSize(std::string_view text);
 // Bytes: digits with K, M, G or T (powers of 1024), e.g. "512M"; at least 1M and at
 // most `physicalBytes` (the machine's memory; 0 when unknown: no upper bound but 2^63).
 std::uint64_t ParseMemory(std::string_view text, std::uint64_t physicalBytes);

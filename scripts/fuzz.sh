@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 SECONDS_EACH=${1:-60}
 BUILD=build-fuzz
-TARGETS="board str_to_int cli_args cli_play look_ahead solver"
+TARGETS="board str_to_int cli_args cli_play look_ahead solver journal"
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

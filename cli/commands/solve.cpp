@@ -1,6 +1,6 @@
 // solve: who wins the position with perfect play, for each side to move or for one,
-// and the winning moves of the side to move. The proof runs through the proof
-// manager on this machine's threads, so that a journal can keep what it settles.
+// and the winning moves of the side to move. A journaled proof runs through the
+// proof manager on this machine's threads, so that the journal keeps what it settles.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "interrupt.h"
 #include "journal.h"
 #include "local_proof.h"
+#include "proof_position.h"
 #include "proof_progress.h"
 #include "usage_error.h"
 
@@ -75,6 +76,77 @@ void PrintAnswer(const SideAnswer& answer, std::ostream& out) {
     out << '\n';
 }
 
+// What a proof cost, for --stats.
+struct Totals {
+    std::uint64_t nodes = 0;
+    proof::ProofCounts tree;
+};
+
+// Without a journal, nothing needs to outlive the call: the solver values the root's
+// moves one by one in the manager's fixed order, until the first that wins (every
+// one with --all-moves), sharing one table. The same moves are named as by the manager.
+SideAnswer SolveDirectly(solver::Solver& solver, const solver::Position& root, Side side, bool allMoves,
+                         ProofProgress& progress, Totals& totals) {
+    const std::uint64_t before = solver.Nodes();
+    SideAnswer answer{side, false, {}};
+    const std::vector<int> moves = proof::OrderedMoves(root, side);
+    proof::ProofCounts counts;
+    counts.open = moves.size();
+    for (const int move : moves) {
+        progress.Show(counts, totals.nodes);
+        const bool opponentWins = solver.ToMoveWins(proof::AfterMove(root, side, move), Opponent(side));
+        ThrowIfInterrupted();
+        ++counts.settled;
+        --counts.open;
+        counts.positions = solver.Nodes() - before;
+        if (opponentWins) continue;
+        answer.wins = true;
+        answer.moves.push_back(move);
+        if (!allMoves) break;
+    }
+    progress.Show(counts, totals.nodes);
+    progress.Finish();
+    totals.nodes += counts.positions;
+    totals.tree.settled += counts.settled;
+    totals.tree.open += counts.open;
+    return answer;
+}
+
+// With a journal, or with a driver that runs jobs elsewhere, the proof manager runs
+// the proof in jobs and the journal (if any) keeps every position it settles.
+SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Side side, proof::JournalFile* journal,
+                       const ProofDriver& driver, ProofProgress& progress, Totals& totals) {
+    proof::LocalProofOptions local;
+    local.tableBytes = static_cast<std::size_t>(options.memoryBytes);
+    local.stop = InterruptFlag();
+    const proof::ProofOptions proofOptions{options.jobSize != 0 ? options.jobSize : kJobBudget,
+                                           options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
+    proof::ProofManager manager(root, side, proofOptions,
+                                journal ? journal->Contents().entries : std::vector<proof::Settled>{});
+    bool done = false;
+    try {
+        const proof::ProofListener listener = [&](const std::vector<proof::Settled>& settled,
+                                                  const proof::ProofCounts& counts) {
+            if (journal && !settled.empty()) journal->Append(settled);
+            progress.Show(counts, totals.nodes);
+        };
+        done = driver ? driver(manager, listener) : proof::RunLocalProof(manager, local, listener);
+    } catch (const proof::JournalError& error) {
+        progress.Finish();
+        throw std::runtime_error("journal " + options.journal + ": " + error.what());
+    }
+    progress.Finish();
+    ThrowIfInterrupted();
+    if (!done) throw std::runtime_error("the proof ended before it was done");
+    const proof::ProofCounts counts = manager.Counts();
+    totals.nodes += counts.positions;
+    totals.tree.jobs += counts.jobs;
+    totals.tree.gaveUp += counts.gaveUp;
+    totals.tree.settled += counts.settled;
+    totals.tree.open += counts.open;
+    return {side, manager.RootWins(), manager.WinningMoves()};
+}
+
 }  // namespace
 
 int RunSolve(const Options& options, CommandIo& io) { return RunSolveWith(options, io, {}); }
@@ -83,54 +155,34 @@ int RunSolveWith(const Options& options, CommandIo& io, const ProofDriver& drive
     EngineSession session(options.rows, options.cols, options.level);
     PlaceMoves(session.board(), options.moves);
     const std::unique_ptr<proof::JournalFile> journal = OpenJournal(options, io.err);
-    const std::vector<proof::Settled> seeds = journal ? journal->Contents().entries : std::vector<proof::Settled>{};
+    const solver::Position root = PositionOf(session.board());
 
     const bool onTerminal = &io.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     ProofProgress progress(io.err, options.progress || onTerminal);
-    proof::LocalProofOptions local;
-    local.tableBytes = static_cast<std::size_t>(options.memoryBytes);
-    local.stop = InterruptFlag();
-    const proof::ProofOptions proofOptions{kJobBudget,
-                                           options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
+    const std::size_t tableBytes =
+        options.memoryBytes != 0 ? static_cast<std::size_t>(options.memoryBytes) : solver::DefaultTableBytes();
+    std::unique_ptr<solver::Solver> direct;
+    if (!journal && !driver) {
+        direct = std::make_unique<solver::Solver>(tableBytes);
+        direct->StopWhen(InterruptFlag());
+    }
 
     // Every answer is found before any is printed: a proof stopped by Ctrl+C prints
     // nothing of a verdict (its journal keeps what it settled).
     std::vector<SideAnswer> answers;
-    std::uint64_t nodes = 0;
-    proof::ProofCounts totals;
+    Totals totals;
     for (const Side side : {Side::Computer, Side::Human}) {
         if (options.toMove == (side == Side::Computer ? ToMove::kHuman : ToMove::kComputer)) continue;
-        proof::ProofManager manager(PositionOf(session.board()), side, proofOptions, seeds);
-        bool done = false;
-        try {
-            const proof::ProofListener listener = [&](const std::vector<proof::Settled>& settled,
-                                                      const proof::ProofCounts& counts) {
-                if (journal && !settled.empty()) journal->Append(settled);
-                progress.Show(counts, nodes);
-            };
-            done = driver ? driver(manager, listener) : proof::RunLocalProof(manager, local, listener);
-        } catch (const proof::JournalError& error) {
-            progress.Finish();
-            throw std::runtime_error("journal " + options.journal + ": " + error.what());
-        }
-        progress.Finish();
-        ThrowIfInterrupted();
-        if (!done) throw std::runtime_error("the proof ended before it was done");
-        std::vector<int> moves = manager.WinningMoves();
-        std::sort(moves.begin(), moves.end());
-        answers.push_back({side, manager.RootWins(), moves});
-        const proof::ProofCounts counts = manager.Counts();
-        nodes += counts.positions;
-        totals.jobs += counts.jobs;
-        totals.gaveUp += counts.gaveUp;
-        totals.settled += counts.settled;
-        totals.open += counts.open;
+        SideAnswer answer = direct ? SolveDirectly(*direct, root, side, options.allMoves, progress, totals)
+                                   : SolveByJobs(options, root, side, journal.get(), driver, progress, totals);
+        std::sort(answer.moves.begin(), answer.moves.end());
+        answers.push_back(std::move(answer));
     }
     for (const SideAnswer& answer : answers) PrintAnswer(answer, io.out);
     if (options.stats) {
-        io.err << "time: " << std::fixed << std::setprecision(3) << progress.Seconds() << " s, nodes: " << nodes
-               << ", jobs: " << totals.jobs << " (" << totals.gaveUp << " gave up), tree: " << totals.settled
-               << " settled, " << totals.open << " open\n";
+        io.err << "time: " << std::fixed << std::setprecision(3) << progress.Seconds() << " s, nodes: " << totals.nodes
+               << ", jobs: " << totals.tree.jobs << " (" << totals.tree.gaveUp
+               << " gave up), tree: " << totals.tree.settled << " settled, " << totals.tree.open << " open\n";
     }
     return 0;
 }

@@ -110,8 +110,9 @@ std::string FormatHeader(int rows, int cols, const std::string& moves, const std
 
 std::string FormatEntry(const Settled& entry) {
     static constexpr const char* kResults[] = {"wins", "loses", "gave-up"};
-    char seconds[64];
-    std::snprintf(seconds, sizeof seconds, "%.3f", entry.seconds < 0 ? 0.0 : entry.seconds);
+    // Room for the largest double written out in full (309 digits) and 3 decimals.
+    char seconds[400];
+    std::snprintf(seconds, sizeof seconds, "%.3f", entry.seconds >= 0 && entry.seconds <= 1e300 ? entry.seconds : 0.0);
     return entry.key + (entry.toMove == Side::Computer ? " computer " : " human ") +
            kResults[static_cast<int>(entry.outcome)] + ' ' + std::to_string(entry.positions) + ' ' + seconds;
 }

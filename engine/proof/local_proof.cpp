@@ -5,8 +5,6 @@
 #include <mutex>
 #include <thread>
 
-#include "solver_budget.h"
-
 namespace proof {
 namespace {
 
@@ -22,7 +20,7 @@ struct Slot {
 class Pool {
 public:
     explicit Pool(const LocalProofOptions& options) : slots_(static_cast<std::size_t>(std::max(1, options.workers))) {
-        const std::size_t tableBytes = options.tableBytes != 0 ? options.tableBytes : TableBytesForTheMachine();
+        const std::size_t tableBytes = options.tableBytes != 0 ? options.tableBytes : solver::DefaultTableBytes();
         for (Slot& slot : slots_) {
             threads_.emplace_back([this, &slot, tableBytes, threads = options.threadsPerWorker] {
                 solver::Solver solver(tableBytes);

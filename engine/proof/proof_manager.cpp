@@ -50,7 +50,8 @@ struct ProofManager::Impl {
     std::vector<Node> nodes;  // nodes[0] is the root
     std::unordered_map<std::string, std::vector<int>> nodesById;
     std::unordered_map<std::string, bool> known;  // id -> the side to move wins
-    std::set<std::string> gaveUp;                 // ids to open rather than run
+    std::unordered_map<std::string, int> tries;   // id -> jobs that gave up on it
+    std::set<std::string> ranHere;                // ids this run handed out a job for
     std::map<std::uint64_t, RunningJob> running;
     std::set<std::string> runningIds;
     std::vector<Settled> fresh;
@@ -64,7 +65,7 @@ struct ProofManager::Impl {
         for (const Settled& s : seeds) {
             const std::string id = IdOf(s.key, s.toMove);
             if (s.outcome == JobOutcome::GaveUp) {
-                gaveUp.insert(id);
+                ++tries[id];
             } else {
                 known[id] = s.outcome == JobOutcome::ToMoveWins;
             }
@@ -224,11 +225,20 @@ struct ProofManager::Impl {
                 if (index < 0) return std::nullopt;
             }
             Node& leaf = nodes[static_cast<std::size_t>(index)];
-            if (gaveUp.contains(leaf.id)) {
+            const auto tried = tries.find(leaf.id);
+            const int triedSoFar = tried == tries.end() ? 0 : tried->second;
+            const int most = std::max(1, options.attempts);
+            // A position that an earlier run tried to the end is run once more at the
+            // largest budget before it is opened: its children's jobs then find the
+            // table as warm as the earlier run left it, instead of starting cold.
+            const bool warmUp = triedSoFar >= most && !ranHere.contains(leaf.id) && options.warmUp;
+            if (triedSoFar >= most && !warmUp) {
                 Open(index);
                 continue;
             }
-            const Job job{nextId++, leaf.position, leaf.toMove, options.budget};
+            ranHere.insert(leaf.id);
+            const Job job{nextId++, leaf.position, leaf.toMove,
+                          options.budget << std::min(std::min(triedSoFar, most - 1), 20)};
             running[job.id] = {leaf.id, false};
             runningIds.insert(leaf.id);
             return job;
@@ -248,9 +258,9 @@ struct ProofManager::Impl {
             Settle(job.id, result.outcome == JobOutcome::ToMoveWins, result.positions, result.seconds);
             return;
         }
-        if (job.calledBack || gaveUp.contains(job.id)) return;
+        if (job.calledBack) return;
         ++jobsGaveUp;
-        gaveUp.insert(job.id);
+        ++tries[job.id];
         const std::size_t space = job.id.rfind(' ');
         fresh.push_back({job.id.substr(0, space), job.id[space + 1] == 'c' ? Side::Computer : Side::Human,
                          JobOutcome::GaveUp, result.positions, result.seconds});

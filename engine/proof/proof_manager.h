@@ -6,7 +6,8 @@
 // position settles ancestors and transpositions (positions are keyed by a canonical
 // key, see position_key.h) and may make other running jobs moot: those are called
 // back. A job that gives up at its budget has its position opened one move deeper,
-// and its children become jobs. The next job is the most-proving leaf: the choice
+// and its children become jobs (after a few tries with a growing budget, see
+// ProofOptions::attempts). The next job is the most-proving leaf: the choice
 // follows the smallest proof or disproof number, so work goes where the proof is
 // cheapest.
 //
@@ -68,8 +69,14 @@ enum class MoveNaming {
 };
 
 struct ProofOptions {
-    std::uint64_t budget = std::uint64_t{4} << 20;  // positions per job
+    std::uint64_t budget = std::uint64_t{4} << 20;  // positions of a position's first job
     MoveNaming naming = MoveNaming::First;
+    // Jobs a position gets, each with twice the budget of the one before (the solver's
+    // table keeps what the last one learnt), before it is opened one move deeper.
+    int attempts = 4;
+    // On resuming, a position an earlier run tried to the end and opened gets one more
+    // job at the largest budget before its children run, so that they find a warm table.
+    bool warmUp = true;
 };
 
 // How far the proof is, for progress lines.
@@ -85,7 +92,7 @@ struct ProofCounts {
 class ProofManager {
 public:
     // `seeds`: positions settled by an earlier run of the same proof (journal lines);
-    // a seed that gave up opens its position at once instead of running it again.
+    // each seed that gave up counts as one try of its position.
     ProofManager(const Position& root, Side toMove, ProofOptions options, const std::vector<Settled>& seeds = {});
     ~ProofManager();
     ProofManager(const ProofManager&) = delete;

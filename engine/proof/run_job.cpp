@@ -2,7 +2,6 @@
 #include <chrono>
 
 #include "proof_manager.h"
-#include "solver_budget.h"
 
 namespace proof {
 namespace {
@@ -29,7 +28,7 @@ JobResult RunJob(solver::Solver& solver, const Job& job, const std::atomic<bool>
     std::optional<bool> wins;
     {
         const CallBackScope scope(solver, callBack);
-        wins = ToMoveWinsWithin(solver, job.position, job.toMove, job.budget);
+        wins = solver.ToMoveWinsWithin(job.position, job.toMove, job.budget);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     JobResult result{job.id, JobOutcome::GaveUp, solver.Nodes() - before, elapsed.count()};

@@ -55,7 +55,7 @@ class Agreement : public ::testing::TestWithParam<AgreementCase> {};
 TEST_P(Agreement, EveryWinningMoveIsThePlainSolvers) {
     const solver::Position root = RandomPosition(GetParam());
     for (const Side side : {Side::Computer, Side::Human}) {
-        proof::ProofManager manager(root, side, {1000, MoveNaming::All});
+        proof::ProofManager manager(root, side, {1000, MoveNaming::All, 1});
         FakeRunner runner(GetParam().maxEmpty);
         runner.RunToTheEnd(manager);
         ASSERT_TRUE(manager.Done());
@@ -68,7 +68,7 @@ TEST_P(Agreement, EveryWinningMoveIsThePlainSolvers) {
 TEST_P(Agreement, TheFirstWinningMoveIsTheFirstInTheFixedOrder) {
     const solver::Position root = RandomPosition(GetParam());
     for (const Side side : {Side::Computer, Side::Human}) {
-        proof::ProofManager manager(root, side, {1000, MoveNaming::First});
+        proof::ProofManager manager(root, side, {1000, MoveNaming::First, 1});
         FakeRunner runner(GetParam().maxEmpty);
         runner.RunToTheEnd(manager);
         ASSERT_TRUE(manager.Done());

@@ -66,6 +66,12 @@ TEST(JournalFormat, LinesReadBackAsWritten) {
     }
     EXPECT_FALSE(contents.tornTail);
     EXPECT_EQ(proof::FormatEntry(kEntries[0]), "0f3a computer wins 123456 1.500");
+    // Seconds of any size read back from their own line, however long it is.
+    Settled huge = kEntries[0];
+    huge.seconds = 2.5e61;
+    const proof::JournalContents back = proof::ParseJournal(kHeader + "\n" + proof::FormatEntry(huge) + "\n");
+    ASSERT_EQ(back.entries.size(), 1U);
+    EXPECT_DOUBLE_EQ(back.entries[0].seconds, 2.5e61);
 }
 
 TEST(JournalFormat, DamagedLinesAreNamed) {

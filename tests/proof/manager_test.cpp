@@ -19,7 +19,8 @@ using proof::MoveNaming;
 using proof::ProofManager;
 using solver::Side;
 
-proof::ProofOptions Naming(MoveNaming naming) { return {1000, naming}; }
+// One try per position: a job that gives up is opened at once.
+proof::ProofOptions Naming(MoveNaming naming) { return {1000, naming, 1}; }
 
 TEST(ProofManager, MirrorImagesShareOneJob) {
     ProofManager manager(Empty(3, 3), Side::Computer, Naming(MoveNaming::All));
@@ -45,6 +46,38 @@ TEST(ProofManager, AJobThatGivesUpIsOpenedOneMoveDeeper) {
     EXPECT_EQ(settled[0].outcome, JobOutcome::GaveUp);
     EXPECT_EQ(settled[0].key, proof::CanonicalKey(first->position));
     EXPECT_EQ(settled[0].positions, 10U);
+}
+
+TEST(ProofManager, APositionIsTriedAgainWithTwiceTheBudgetBeforeItIsOpened) {
+    const solver::Position root = Empty(4, 4);
+    ProofManager manager(root, Side::Computer, {1000, MoveNaming::First, 3});
+    std::optional<Job> job = manager.NextJob();
+    ASSERT_TRUE(job.has_value());
+    const std::vector<std::uint8_t> first = job->position.covered;
+    for (const std::uint64_t budget : {1000U, 2000U, 4000U}) {
+        ASSERT_TRUE(job.has_value());
+        EXPECT_EQ(job->position.covered, first);
+        EXPECT_EQ(job->budget, budget);
+        manager.Report({job->id, JobOutcome::GaveUp, budget, 1.0});
+        job = manager.NextJob();
+    }
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(std::count(job->position.covered.begin(), job->position.covered.end(), 1), 4);  // opened
+    EXPECT_EQ(job->budget, 1000U);
+    // A resumed proof counts the tries its journal holds: the position is run once
+    // more at the largest budget, to warm the table for its children, then opened.
+    ProofManager resumed(root, Side::Computer, {1000, MoveNaming::First, 3}, manager.TakeSettled());
+    const std::optional<Job> warmUp = resumed.NextJob();
+    ASSERT_TRUE(warmUp.has_value());
+    EXPECT_EQ(warmUp->position.covered, first);
+    EXPECT_EQ(warmUp->budget, 4000U);
+    resumed.Report({warmUp->id, JobOutcome::GaveUp, 4000, 1.0});
+    const std::optional<Job> next = resumed.NextJob();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->position.covered, job->position.covered);
+    // Without the warm-up the position is opened at once.
+    ProofManager cold(root, Side::Computer, {1000, MoveNaming::First, 3, false}, resumed.TakeSettled());
+    ASSERT_TRUE(cold.NextJob().has_value());
 }
 
 TEST(ProofManager, TheSmallestDisproofNumberIsWorkedOnFirst) {
@@ -140,26 +173,32 @@ TEST(ProofManager, SettledSeedsAreNotSearchedAgain) {
 
 TEST(ProofManager, AResumedProofRunsOnlyTheJobsLeftAndAgrees) {
     const solver::Position root = Empty(4, 4);
-    ProofManager whole(root, Side::Human, Naming(MoveNaming::All));
-    FakeRunner wholeRunner(11);
-    wholeRunner.RunToTheEnd(whole);
+    for (const bool warmUp : {false, true}) {
+        SCOPED_TRACE(warmUp);
+        const proof::ProofOptions options{1000, MoveNaming::All, 1, warmUp};
+        ProofManager whole(root, Side::Human, options);
+        FakeRunner wholeRunner(11);
+        wholeRunner.RunToTheEnd(whole);
 
-    // Stopped after half its jobs; the jobs that gave up are opened at once on resume.
-    ProofManager stopped(root, Side::Human, Naming(MoveNaming::All));
-    FakeRunner before(11);
-    for (int i = 0; i < wholeRunner.Jobs() / 2; ++i) {
-        const std::optional<Job> job = stopped.NextJob();
-        ASSERT_TRUE(job.has_value());
-        stopped.Report(before.Run(*job));
+        // Stopped after half its jobs; the jobs that gave up count on resume.
+        ProofManager stopped(root, Side::Human, options);
+        FakeRunner before(11);
+        for (int i = 0; i < wholeRunner.Jobs() / 2; ++i) {
+            const std::optional<Job> job = stopped.NextJob();
+            ASSERT_TRUE(job.has_value());
+            stopped.Report(before.Run(*job));
+        }
+        ProofManager resumed(root, Side::Human, options, stopped.TakeSettled());
+        FakeRunner after(11);
+        after.RunToTheEnd(resumed);
+        ASSERT_TRUE(resumed.Done());
+        EXPECT_EQ(resumed.RootWins(), whole.RootWins());
+        EXPECT_EQ(resumed.WinningMoves(), whole.WinningMoves());
+        if (!warmUp) {
+            EXPECT_EQ(after.GaveUp() + before.GaveUp(), wholeRunner.GaveUp());
+            EXPECT_LE(before.Jobs() + after.Jobs(), wholeRunner.Jobs());
+        }
     }
-    ProofManager resumed(root, Side::Human, Naming(MoveNaming::All), stopped.TakeSettled());
-    FakeRunner after(11);
-    after.RunToTheEnd(resumed);
-    ASSERT_TRUE(resumed.Done());
-    EXPECT_EQ(resumed.RootWins(), whole.RootWins());
-    EXPECT_EQ(resumed.WinningMoves(), whole.WinningMoves());
-    EXPECT_EQ(after.GaveUp() + before.GaveUp(), wholeRunner.GaveUp());
-    EXPECT_LE(before.Jobs() + after.Jobs(), wholeRunner.Jobs());
 }
 
 TEST(ProofManager, ResultsOfUnknownJobsAreIgnored) {
