@@ -12,7 +12,9 @@
 // in its own order to N simulated workers, each job taking as long as the
 // journal says its position took (its positions searched; the clock counts
 // positions, so the table does not depend on the machine's speed or load), with
-// the outcome the journal recorded. Moot jobs are called back as the manager
+// the outcome the journal recorded. A position is tried with growing budgets
+// before it is opened: a job whose budget is below what the position's settling
+// job searched gives up at its budget. Moot jobs are called back as the manager
 // names them and cost what they ran until then.
 //
 // A job on a position the journal does not hold is one the recorded run never
@@ -44,8 +46,8 @@
 namespace {
 
 struct Recorded {
-    proof::JobOutcome outcome;
-    std::uint64_t positions;
+    proof::JobOutcome outcome = proof::JobOutcome::GaveUp;
+    std::uint64_t positions = 0;
 };
 
 // The jobs the journal recorded, by canonical key and side to move.
@@ -106,7 +108,9 @@ Proof ReadProof(const std::string& path) {
     double seconds = 0;
     for (const proof::Settled& entry : contents.entries) {
         if (entry.positions == 0) continue;  // settled by its children, not by a job
-        proof.record[{entry.key, entry.toMove}] = Recorded{entry.outcome, entry.positions};
+        // A settling job's line counts over the lines of the tries that gave up before it.
+        Recorded& recorded = proof.record[{entry.key, entry.toMove}];
+        if (recorded.outcome == proof::JobOutcome::GaveUp) recorded = Recorded{entry.outcome, entry.positions};
         positions += static_cast<double>(entry.positions);
         seconds += entry.seconds;
     }
@@ -147,12 +151,15 @@ Replay Simulate(const Proof& proof, proof::Side side, int workers, std::uint64_t
             if (slot || manager.Done()) continue;
             std::optional<proof::Job> job = manager.NextJob();
             if (!job) break;
-            Running running{*job, now, now + budget, proof::JobOutcome::GaveUp, false};
+            Running running{*job, now, now + job->budget, proof::JobOutcome::GaveUp, false};
             const auto found = proof.record.find({proof::CanonicalKey(job->position), job->toMove});
             if (found != proof.record.end()) {
                 running.recorded = true;
-                running.outcome = found->second.outcome;
-                running.end = now + found->second.positions;
+                const Recorded& recorded = found->second;
+                if (recorded.outcome != proof::JobOutcome::GaveUp && recorded.positions <= job->budget) {
+                    running.outcome = recorded.outcome;
+                    running.end = now + recorded.positions;
+                }
             }
             slot = running;
             ++replay.jobs;
