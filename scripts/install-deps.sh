@@ -9,6 +9,9 @@ clang-format-14"
 # The fuzz targets (scripts/fuzz.sh) are built with clang, its libFuzzer and
 # its sanitizer runtimes.
 PACKAGES="$PACKAGES clang libfuzzer-14-dev libclang-rt-14-dev"
+# tileblock-mpi, one proof over many processes and machines, and its tests
+# (mpirun); the scale model in bench/ is a Python script.
+PACKAGES="$PACKAGES libopenmpi-dev openmpi-bin python3"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -3,10 +3,12 @@
 // usage text come from the table.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string_view>
 #include <vector>
 
+#include "local_proof.h"
 #include "options.h"
 
 namespace tileblock::cli {
@@ -34,5 +36,12 @@ int RunTurn(const Options& options, CommandIo& io);
 int RunHint(const Options& options, CommandIo& io);
 int RunPlay(const Options& options, CommandIo& io);
 int RunSolve(const Options& options, CommandIo& io);
+
+// Runs one proof's jobs until the manager is done (true) or the run is stopped
+// (false), telling `listener` of every result. solve runs them on this machine's
+// threads; another driver may run them elsewhere.
+using ProofDriver = std::function<bool(proof::ProofManager& manager, const proof::ProofListener& listener)>;
+// solve with its proofs' jobs run by `driver` (empty: on this machine's threads).
+int RunSolveWith(const Options& options, CommandIo& io, const ProofDriver& driver);
 
 }  // namespace tileblock::cli

@@ -112,23 +112,25 @@ SideAnswer SolveDirectly(solver::Solver& solver, const solver::Position& root, S
     return answer;
 }
 
-// With a journal, the proof manager runs the proof in jobs and the journal keeps
-// every position it settles.
-SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Side side, proof::JournalFile& journal,
-                       ProofProgress& progress, Totals& totals) {
+// With a journal, or with a driver that runs jobs elsewhere, the proof manager runs
+// the proof in jobs and the journal (if any) keeps every position it settles.
+SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Side side, proof::JournalFile* journal,
+                       const ProofDriver& driver, ProofProgress& progress, Totals& totals) {
     proof::LocalProofOptions local;
     local.tableBytes = static_cast<std::size_t>(options.memoryBytes);
     local.stop = InterruptFlag();
     const proof::ProofOptions proofOptions{options.jobSize != 0 ? options.jobSize : kJobBudget,
                                            options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
-    proof::ProofManager manager(root, side, proofOptions, journal.Contents().entries);
+    proof::ProofManager manager(root, side, proofOptions,
+                                journal ? journal->Contents().entries : std::vector<proof::Settled>{});
     bool done = false;
     try {
-        done = proof::RunLocalProof(manager, local,
-                                    [&](const std::vector<proof::Settled>& settled, const proof::ProofCounts& counts) {
-                                        if (!settled.empty()) journal.Append(settled);
-                                        progress.Show(counts, totals.nodes);
-                                    });
+        const proof::ProofListener listener = [&](const std::vector<proof::Settled>& settled,
+                                                  const proof::ProofCounts& counts) {
+            if (journal && !settled.empty()) journal->Append(settled);
+            progress.Show(counts, totals.nodes);
+        };
+        done = driver ? driver(manager, listener) : proof::RunLocalProof(manager, local, listener);
     } catch (const proof::JournalError& error) {
         progress.Finish();
         throw std::runtime_error("journal " + options.journal + ": " + error.what());
@@ -147,7 +149,9 @@ SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Sid
 
 }  // namespace
 
-int RunSolve(const Options& options, CommandIo& io) {
+int RunSolve(const Options& options, CommandIo& io) { return RunSolveWith(options, io, {}); }
+
+int RunSolveWith(const Options& options, CommandIo& io, const ProofDriver& driver) {
     EngineSession session(options.rows, options.cols, options.level);
     PlaceMoves(session.board(), options.moves);
     const std::unique_ptr<proof::JournalFile> journal = OpenJournal(options, io.err);
@@ -158,7 +162,7 @@ int RunSolve(const Options& options, CommandIo& io) {
     const std::size_t tableBytes =
         options.memoryBytes != 0 ? static_cast<std::size_t>(options.memoryBytes) : solver::DefaultTableBytes();
     std::unique_ptr<solver::Solver> direct;
-    if (!journal) {
+    if (!journal && !driver) {
         direct = std::make_unique<solver::Solver>(tableBytes);
         direct->StopWhen(InterruptFlag());
     }
@@ -169,8 +173,8 @@ int RunSolve(const Options& options, CommandIo& io) {
     Totals totals;
     for (const Side side : {Side::Computer, Side::Human}) {
         if (options.toMove == (side == Side::Computer ? ToMove::kHuman : ToMove::kComputer)) continue;
-        SideAnswer answer = journal ? SolveByJobs(options, root, side, *journal, progress, totals)
-                                    : SolveDirectly(*direct, root, side, options.allMoves, progress, totals);
+        SideAnswer answer = direct ? SolveDirectly(*direct, root, side, options.allMoves, progress, totals)
+                                   : SolveByJobs(options, root, side, journal.get(), driver, progress, totals);
         std::sort(answer.moves.begin(), answer.moves.end());
         answers.push_back(std::move(answer));
     }

@@ -1,0 +1,49 @@
+// A worker rank's solver, run on a thread of its own so that the rank's main
+// thread stays free to hear rank 0 (a call-back, the stop) while a job runs.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "proof_manager.h"
+
+namespace tileblock::mpi {
+
+// Runs one job at a time on one solver, whose table lasts from job to job: the
+// positions the jobs of one proof share are searched once. Every job started
+// gives exactly one result, called back or not.
+class JobRunner {
+public:
+    JobRunner(std::size_t tableBytes, int threads);
+    // Calls back the job under way and waits for it.
+    ~JobRunner();
+    JobRunner(const JobRunner&) = delete;
+    JobRunner& operator=(const JobRunner&) = delete;
+
+    // Starts `job`. Throws std::logic_error while a job runs or its result is not yet taken.
+    void Start(const proof::Job& job);
+    // The id of the job started and not yet taken back by TakeResult.
+    std::optional<std::uint64_t> Current() const;
+    // Asks the current job (if it is `id`) to give up soon; its result still comes.
+    void CallBack(std::uint64_t id);
+    // The current job's result once it is there, waiting at most `timeout` for it.
+    std::optional<proof::JobResult> TakeResult(std::chrono::milliseconds timeout);
+
+private:
+    void Work(std::size_t tableBytes, int threads);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<proof::Job> job_;
+    std::optional<proof::JobResult> result_;
+    std::atomic<bool> callBack_{false};
+    bool quit_ = false;
+    std::thread thread_;  // last: started once everything it uses is built
+};
+
+}  // namespace tileblock::mpi

@@ -1,0 +1,41 @@
+#include "worker.h"
+
+#include "channel.h"
+#include "job_runner.h"
+
+namespace tileblock::mpi {
+namespace {
+
+// How long the rank waits for its job's result before it looks for messages
+// again: the delay of a call-back and of an idle rank's next job.
+constexpr std::chrono::milliseconds kPollInterval{1};
+
+}  // namespace
+
+int RunWorker(std::size_t tableBytes, int threads) {
+    JobRunner runner(tableBytes, threads);
+    for (;;) {
+        while (std::optional<Message> message = Poll()) {
+            if (message->source != 0) throw WireError("message from rank " + std::to_string(message->source));
+            switch (message->tag) {
+                case Tag::kJob:
+                    runner.Start(DecodeJob(message->bytes));
+                    break;
+                case Tag::kCallBack:
+                    runner.CallBack(DecodeCallBack(message->bytes));
+                    break;
+                case Tag::kStop:
+                    return DecodeStop(message->bytes);  // the runner calls back the job under way
+                case Tag::kResult:
+                    throw WireError("a result sent to a worker");
+            }
+        }
+        // Waits on the job's thread, which wakes this one the moment the result is
+        // there; an idle rank just sleeps the interval.
+        if (const std::optional<proof::JobResult> result = runner.TakeResult(kPollInterval)) {
+            Send(0, Tag::kResult, EncodeResult(*result));
+        }
+    }
+}
+
+}  // namespace tileblock::mpi

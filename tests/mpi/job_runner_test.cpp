@@ -1,0 +1,79 @@
+// A worker's job thread: each job gives one result, a call-back ends a long job
+// within moments with no answer, and the runner can be dropped mid-job.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "job_runner.h"
+
+namespace tileblock::mpi {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kTable = std::size_t{1} << 20;
+
+proof::Job EmptyBoardJob(std::uint64_t id, int side, std::uint64_t budget) {
+    proof::Job job;
+    job.id = id;
+    job.position = solver::Position{side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side * side), 0)};
+    job.toMove = Side::Computer;
+    job.budget = budget;
+    return job;
+}
+
+proof::JobResult WaitForResult(JobRunner& runner) {
+    for (int i = 0; i < 60000; ++i) {
+        if (std::optional<proof::JobResult> result = runner.TakeResult(1ms)) return *result;
+    }
+    throw std::runtime_error("no result within a minute");
+}
+
+TEST(MpiJobRunner, EachJobGivesOneResultAndTheRunnerTakesTheNext) {
+    JobRunner runner(kTable, 2);
+    EXPECT_FALSE(runner.Current().has_value());
+    runner.Start(EmptyBoardJob(7, 4, 1u << 20));  // the empty 4x4: the side to move wins
+    EXPECT_EQ(runner.Current(), std::optional<std::uint64_t>(7));
+    const proof::JobResult first = WaitForResult(runner);
+    EXPECT_EQ(first.id, 7u);
+    EXPECT_EQ(first.outcome, proof::JobOutcome::ToMoveWins);
+    EXPECT_FALSE(runner.Current().has_value());
+    EXPECT_FALSE(runner.TakeResult(5ms).has_value());
+
+    runner.Start(EmptyBoardJob(8, 5, 1u << 20));  // the empty 5x5: it loses
+    const proof::JobResult second = WaitForResult(runner);
+    EXPECT_EQ(second.id, 8u);
+    EXPECT_EQ(second.outcome, proof::JobOutcome::ToMoveLoses);
+}
+
+TEST(MpiJobRunner, ASecondJobWhileOneRunsIsRefused) {
+    JobRunner runner(kTable, 1);
+    runner.Start(EmptyBoardJob(1, 4, 1u << 20));
+    EXPECT_THROW(runner.Start(EmptyBoardJob(2, 4, 1u << 20)), std::logic_error);
+    EXPECT_EQ(WaitForResult(runner).id, 1u);
+}
+
+// The empty 10x10 runs for hours; called back, it gives up at once.
+TEST(MpiJobRunner, ACallBackEndsALongJobWithoutAnAnswer) {
+    JobRunner runner(kTable, 2);
+    runner.Start(EmptyBoardJob(3, 10, ~std::uint64_t{0}));
+    EXPECT_FALSE(runner.TakeResult(50ms).has_value());
+    runner.CallBack(4);  // another job's id: nothing happens
+    EXPECT_FALSE(runner.TakeResult(50ms).has_value());
+    runner.CallBack(3);
+    const proof::JobResult result = WaitForResult(runner);
+    EXPECT_EQ(result.id, 3u);
+    EXPECT_EQ(result.outcome, proof::JobOutcome::GaveUp);
+    EXPECT_GT(result.positions, 0u);
+}
+
+TEST(MpiJobRunner, DroppedMidJobItStopsTheJob) {
+    JobRunner runner(kTable, 2);
+    runner.Start(EmptyBoardJob(5, 10, ~std::uint64_t{0}));
+    std::this_thread::sleep_for(20ms);
+}  // the destructor must return within moments: the test's own time shows it
+
+}  // namespace
+}  // namespace tileblock::mpi
