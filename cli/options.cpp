@@ -1,42 +1,9 @@
 #include "options.h"
 
-#include <limits>
-
 #include "ban.h"
 #include "usage_error.h"
 
 namespace tileblock::cli {
-
-Digits ReadDigits(std::string_view text, std::uint64_t& value) {
-    value = 0;
-    if (text.empty()) return Digits::kMalformed;
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    bool tooLarge = false;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return Digits::kMalformed;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (tooLarge || value > (kMax - digit) / 10) {
-            tooLarge = true;
-            value = kMax;
-        } else {
-            value = value * 10 + digit;
-        }
-    }
-    return tooLarge ? Digits::kTooLarge : Digits::kOk;
-}
-
-namespace {
-
-int ParseSide(std::string_view side, std::string_view whole) {
-    std::uint64_t value = 0;
-    if (ReadDigits(side, value) != Digits::kOk || value < kMinBoardSide || value > kMaxBoardSide) {
-        throw UsageError("bad size " + Quoted(whole) + ": expected RxC with rows and columns from " +
-                         std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide));
-    }
-    return static_cast<int>(value);
-}
-
-}  // namespace
 
 const std::vector<OptionInfo>& AllOptions() {
     static const std::vector<OptionInfo> options = {
@@ -59,12 +26,13 @@ const std::vector<OptionInfo>& AllOptions() {
 }
 
 void ParseSize(std::string_view text, int& rows, int& cols) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos) {
+    if (text.find_first_of("xX") == std::string_view::npos) {
         throw UsageError("bad size " + Quoted(text) + ": expected RxC, for example 5x5");
     }
-    rows = ParseSide(text.substr(0, x), text);
-    cols = ParseSide(text.substr(x + 1), text);
+    if (!ReadBoardSize(text, rows, cols)) {
+        throw UsageError("bad size " + Quoted(text) + ": expected RxC with rows and columns from " +
+                         std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide));
+    }
 }
 
 ToMove ParseToMove(std::string_view text) {
@@ -74,19 +42,9 @@ ToMove ParseToMove(std::string_view text) {
 }
 
 int ParseLevel(std::string_view text) {
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    std::uint64_t magnitude = 0;
-    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
-    if (ReadDigits(digits, magnitude) != Digits::kOk || magnitude > limit) {
-        throw UsageError("bad level " + Quoted(text) + ": expected a 32-bit integer");
-    }
-    const auto value = static_cast<std::int64_t>(magnitude);
-    return static_cast<int>(negative ? -value : value);
+    int level = 0;
+    if (!ReadInt32(text, level)) throw UsageError("bad level " + Quoted(text) + ": expected a 32-bit integer");
+    return level;
 }
 
 std::uint64_t ParseDraws(std::string_view text) {
@@ -104,28 +62,10 @@ std::uint64_t ParseDraws(std::string_view text) {
 
 std::vector<MoveToken> ParseMoveList(std::string_view text) {
     std::vector<MoveToken> tokens;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = text.find_first_not_of(" \t,", pos);
-        if (start == std::string_view::npos) break;
-        std::size_t end = text.find_first_of(" \t,", start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view word = text.substr(start, end - start);
-        pos = end;
-
+    for (const std::string_view word : SplitMoveList(text)) {
         MoveToken token;
-        token.text = std::string(word);
-        if (word.front() == 'h') {
-            token.player = PLAYER_COMPUTER;
-        } else if (word.front() == 'v') {
-            token.player = PLAYER_HUMAN;
-        }
-        // A cell index too large for any board is still a well-formed token; the
-        // board refuses it later with a message saying so.
-        if (token.player == 0 || ReadDigits(word.substr(1), token.cell) == Digits::kMalformed) {
-            throw UsageError("bad move " + Quoted(word) +
-                             " in --moves: expected hK (computer, cells K and K+1) or "
-                             "vK (human, cells K and K+C)");
+        if (!ReadMoveWord(word, token)) {
+            throw UsageError("bad move " + Quoted(word) + " in --moves: " + std::string(MoveNotationHint()));
         }
         tokens.push_back(std::move(token));
     }

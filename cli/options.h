@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "move_notation.h"
+#include "number_text.h"
+
 namespace tileblock::cli {
 
 // Bits naming the options; each command says which of them it accepts.
@@ -17,14 +20,6 @@ enum OptionBit : unsigned {
     kOptStats = 1u << 4,
     kOptSecond = 1u << 5,
     kOptToMove = 1u << 6,
-};
-
-// One token of a move list as typed: "h12" or "v3". The cell is kept as a wide
-// number so that an index beyond any board is reported as such, not wrapped.
-struct MoveToken {
-    std::string text;
-    int player = 0;          // PLAYER_COMPUTER for hK, PLAYER_HUMAN for vK
-    std::uint64_t cell = 0;  // K; saturates at the largest uint64 value
 };
 
 // Which sides to move `solve` answers for.
@@ -57,11 +52,6 @@ const std::vector<OptionInfo>& AllOptions();
 // set of OptionBits. Accepts "--name value" and "--name=value"; a repeated option
 // keeps its last value. Throws UsageError naming the offending argument.
 Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std::string_view commandName);
-
-// Reads a non-empty run of decimal digits and nothing else (no sign, no
-// spaces). On kTooLarge the value is saturated at the largest uint64.
-enum class Digits { kOk, kMalformed, kTooLarge };
-Digits ReadDigits(std::string_view text, std::uint64_t& value);
 
 // Value parsers, each throwing UsageError that quotes `text`.
 void ParseSize(std::string_view text, int& rows, int& cols);  // "RxC", 1..200 each
