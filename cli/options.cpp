@@ -1,9 +1,26 @@
 #include "options.h"
 
 #include "ban.h"
+#include "game_file.h"
 #include "usage_error.h"
 
 namespace tileblock::cli {
+
+namespace {
+
+// A game file gives the whole position; another board or other moves beside it
+// would leave the user guessing which one counts.
+void RefuseConflicts(unsigned given) {
+    if ((given & kOptGame) == 0) return;
+    if ((given & kOptSize) != 0) {
+        throw UsageError("--size cannot be given with --game: the game file sets the board's size");
+    }
+    if ((given & kOptMoves) != 0) {
+        throw UsageError("--moves cannot be given with --game: the game file holds the moves");
+    }
+}
+
+}  // namespace
 
 const std::vector<OptionInfo>& AllOptions() {
     static const std::vector<OptionInfo> options = {
@@ -21,6 +38,11 @@ const std::vector<OptionInfo>& AllOptions() {
          kOptStats},
         {"--second", "", "the computer moves first", kOptSecond},
         {"--to-move", "SIDE", "solve for this side to move only: computer or human (default both)", kOptToMove},
+        {"--game", "FILE",
+         "take the board's size, the level and the moves from a game file saved by the window "
+         "(*.tileblock); an explicit --level overrides the file's, --size and --moves cannot be "
+         "given with it",
+         kOptGame},
     };
     return options;
 }
@@ -70,6 +92,25 @@ std::vector<MoveToken> ParseMoveList(std::string_view text) {
         tokens.push_back(std::move(token));
     }
     return tokens;
+}
+
+void LoadGameOption(Options& options) {
+    if ((options.given & kOptGame) == 0) return;
+    const GameFileContents contents = ReadGameFileAt(options.gamePath);
+    if (contents.problem) {
+        const GameFileProblem& problem = *contents.problem;
+        const std::string where = problem.line > 0 ? ", line " + std::to_string(problem.line) : "";
+        throw UsageError("game file " + Quoted(options.gamePath) + where + ": " + problem.text);
+    }
+    const GameRecord& game = *contents.game;
+    options.rows = game.rows;
+    options.cols = game.cols;
+    if ((options.given & kOptLevel) == 0) options.level = game.level;
+    options.moves.clear();
+    for (const GameMove& move : game.moves) {
+        options.moves.push_back({FormatMove(move), move.side == Side::Computer ? PLAYER_COMPUTER : PLAYER_HUMAN,
+                                 static_cast<std::uint64_t>(move.cell)});
+    }
 }
 
 Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std::string_view commandName) {
@@ -138,8 +179,13 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std
             case kOptToMove:
                 options.toMove = ParseToMove(value);
                 break;
+            case kOptGame:
+                options.gamePath = std::string(value);
+                break;
         }
+        options.given |= info->bit;
     }
+    RefuseConflicts(options.given);
     return options;
 }
 

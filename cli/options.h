@@ -20,6 +20,7 @@ enum OptionBit : unsigned {
     kOptStats = 1u << 4,
     kOptSecond = 1u << 5,
     kOptToMove = 1u << 6,
+    kOptGame = 1u << 7,
 };
 
 // Which sides to move `solve` answers for.
@@ -34,7 +35,9 @@ struct Options {
     bool stats = false;
     bool second = false;
     ToMove toMove = ToMove::kBoth;
-    bool help = false;  // --help or -h was given; nothing else is run
+    std::string gamePath;  // --game: the board, level and moves come from this file
+    unsigned given = 0;    // the OptionBits of the options on the command line
+    bool help = false;     // --help or -h was given; nothing else is run
 };
 
 // One option as the parser and the usage text see it.
@@ -50,8 +53,14 @@ const std::vector<OptionInfo>& AllOptions();
 
 // Parses the arguments that follow the command name. `allowed` is the command's
 // set of OptionBits. Accepts "--name value" and "--name=value"; a repeated option
-// keeps its last value. Throws UsageError naming the offending argument.
+// keeps its last value. Throws UsageError naming the offending argument, or the
+// two options that cannot go together. Reads no file: see LoadGameOption.
 Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std::string_view commandName);
+
+// With --game, reads the file and sets the board's size, the moves and, unless
+// --level was given too, the level from it. Throws UsageError naming the file
+// and the line at fault. Does nothing without --game.
+void LoadGameOption(Options& options);
 
 // Value parsers, each throwing UsageError that quotes `text`.
 void ParseSize(std::string_view text, int& rows, int& cols);  // "RxC", 1..200 each

@@ -103,11 +103,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             throw UsageError("unknown command " + Quoted(args[0]) + " (see " + kProgram + " --help)");
         }
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        const Options options = ParseOptions(rest, command->options, command->name);
+        Options options = ParseOptions(rest, command->options, command->name);
         if (options.help) {
             out << UsageText();
             return 0;
         }
+        LoadGameOption(options);
         CommandIo io{in, out, err};
         const int status = command->run(options, io);
         out.flush();

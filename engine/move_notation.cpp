@@ -47,9 +47,7 @@ bool ReadMoveWord(std::string_view word, MoveToken& token) {
     return ReadDigits(word.substr(1), token.cell) != Digits::kMalformed;
 }
 
-std::string_view MoveNotationHint() {
-    return "expected hK (computer, cells K and K+1) or vK (human, cells K and K+C)";
-}
+std::string_view MoveNotationHint() { return "expected hK (computer, cells K and K+1) or vK (human, cells K and K+C)"; }
 
 Placement PlaceMoveToken(BAN& board, const MoveToken& move) {
     const auto cellCount = static_cast<std::uint64_t>(board.rows) * static_cast<std::uint64_t>(board.cols);

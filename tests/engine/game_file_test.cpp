@@ -57,17 +57,16 @@ TEST_P(GameFileRoundTrip, ReadsBackTheGameItWrote) {
     EXPECT_EQ(*read.game, game);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Games, GameFileRoundTrip,
-    testing::Values(RoundTripCase{"EmptyDefaultBoard", {5, 5, 3, H, {}}},
-                    RoundTripCase{"ComputerFirst", {5, 5, 3, C, {{C, 0}, {H, 2}, {C, 12}}}},
-                    RoundTripCase{"OneCell", {1, 1, 0, H, {}}},
-                    RoundTripCase{"NegativeLevel", {3, 7, -1, H, {{H, 6}, {C, 0}}}},
-                    RoundTripCase{"ExtremeLevel", {2, 2, -2147483647 - 1, C, {{C, 0}}}},
-                    RoundTripCase{"OneRowOfTwenty", LongGame(2, 200, 20)},
-                    RoundTripCase{"SeveralMoveLines", LongGame(9, 11, 41)},
-                    RoundTripCase{"LargestBoard", LongGame(200, 200, 20000)}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Games, GameFileRoundTrip,
+                         testing::Values(RoundTripCase{"EmptyDefaultBoard", {5, 5, 3, H, {}}},
+                                         RoundTripCase{"ComputerFirst", {5, 5, 3, C, {{C, 0}, {H, 2}, {C, 12}}}},
+                                         RoundTripCase{"OneCell", {1, 1, 0, H, {}}},
+                                         RoundTripCase{"NegativeLevel", {3, 7, -1, H, {{H, 6}, {C, 0}}}},
+                                         RoundTripCase{"ExtremeLevel", {2, 2, -2147483647 - 1, C, {{C, 0}}}},
+                                         RoundTripCase{"OneRowOfTwenty", LongGame(2, 200, 20)},
+                                         RoundTripCase{"SeveralMoveLines", LongGame(9, 11, 41)},
+                                         RoundTripCase{"LargestBoard", LongGame(200, 200, 20000)}),
+                         CaseName());
 
 TEST(GameFileFormat, WritesTheDocumentedText) {
     const GameRecord game{5, 5, 3, H, {{H, 0}, {C, 2}, {H, 7}}};
@@ -113,14 +112,18 @@ TEST_P(GameFileLenient, ReadsTheSameGame) {
 INSTANTIATE_TEST_SUITE_P(
     Variants, GameFileLenient,
     testing::Values(
-        LenientCase{"WindowsLineEnds", "TileBlock game file 1\r\nsize 5x5\r\nlevel 3\r\nfirst human\r\nmoves v0 h2 v7\r\n"},
-        LenientCase{"ByteOrderMark", "\xEF\xBB\xBFTileBlock game file 1\nsize 5x5\nlevel 3\nfirst human\nmoves v0 h2 v7\n"},
+        LenientCase{"WindowsLineEnds",
+                    "TileBlock game file 1\r\nsize 5x5\r\nlevel 3\r\nfirst human\r\nmoves v0 h2 v7\r\n"},
+        LenientCase{"ByteOrderMark",
+                    "\xEF\xBB\xBFTileBlock game file 1\nsize 5x5\nlevel 3\nfirst human\nmoves v0 h2 v7\n"},
         LenientCase{"NoFinalNewline", "TileBlock game file 1\nsize 5x5\nlevel 3\nfirst human\nmoves v0 h2 v7"},
         LenientCase{"BlankLinesAndComments",
                     "TileBlock game file 1\n\n# a game\nsize 5x5\n   \nlevel 3\n\t# level\nfirst human\n\nmoves v0 h2 "
                     "v7\n\n"},
-        LenientCase{"ExtraBlanks", "TileBlock  game\tfile 1 \n  size\t5X5\nlevel   +3\nfirst  human \nmoves\tv0  h2 v7\t\n"},
-        LenientCase{"CommasAsInMovesOption", "TileBlock game file 1\nsize 5x5\nlevel 3\nfirst human\nmoves v0,h2, v7\n"},
+        LenientCase{"ExtraBlanks",
+                    "TileBlock  game\tfile 1 \n  size\t5X5\nlevel   +3\nfirst  human \nmoves\tv0  h2 v7\t\n"},
+        LenientCase{"CommasAsInMovesOption",
+                    "TileBlock game file 1\nsize 5x5\nlevel 3\nfirst human\nmoves v0,h2, v7\n"},
         LenientCase{"MovesOverSeveralLines",
                     "TileBlock game file 1\nsize 5x5\nlevel 3\nfirst human\nmoves v0\nmoves\nmoves h2 v7\n"}),
     CaseName());
@@ -163,25 +166,23 @@ const std::string kHead = "TileBlock game file 1\nsize 5x5\nlevel 3\nfirst human
 
 INSTANTIATE_TEST_SUITE_P(
     Damaged, GameFileBad,
-    testing::Values(BadCase{"Empty", "", GameFileError::kDamaged, 1},
-                    BadCase{"HeaderOnly", "TileBlock game file 1\n", GameFileError::kDamaged, 2},
-                    BadCase{"CutAfterSize", "TileBlock game file 1\nsize 5x5\n", GameFileError::kDamaged, 3},
-                    BadCase{"CutAfterComment", "TileBlock game file 1\nsize 5x5\nlevel 3\n# x\n",
-                            GameFileError::kDamaged, 5},
-                    BadCase{"HeaderWithoutVersion", "TileBlock game file\n", GameFileError::kDamaged, 1},
-                    BadCase{"HeaderWithWordVersion", "TileBlock game file one\n", GameFileError::kDamaged, 1},
-                    BadCase{"LinesSwapped", "TileBlock game file 1\nlevel 3\nsize 5x5\n", GameFileError::kDamaged, 2},
-                    BadCase{"SizeWithoutValue", "TileBlock game file 1\nsize\n", GameFileError::kDamaged, 2},
-                    BadCase{"SizeWithTwoValues", "TileBlock game file 1\nsize 5 5\n", GameFileError::kDamaged, 2},
-                    BadCase{"KeywordInCapitals", "TileBlock game file 1\nSIZE 5x5\n", GameFileError::kDamaged, 2},
-                    BadCase{"FirstNeither", "TileBlock game file 1\nsize 5x5\nlevel 3\nfirst me\n",
-                            GameFileError::kDamaged, 4},
-                    BadCase{"UnknownLine", kHead + "moves v0\nundo v0\n", GameFileError::kDamaged, 6},
-                    BadCase{"MovesGlued", kHead + "movesv0\n", GameFileError::kDamaged, 5},
-                    BadCase{"MalformedMove", kHead + "moves v0\n\nmoves h2 x7\n", GameFileError::kDamaged, 7},
-                    BadCase{"SignedMove", kHead + "moves h-1\n", GameFileError::kDamaged, 5},
-                    BadCase{"NulInKeyword", "TileBlock game file 1\nsi\0e 5x5\n"s,
-                            GameFileError::kDamaged, 2}),
+    testing::Values(
+        BadCase{"Empty", "", GameFileError::kDamaged, 1},
+        BadCase{"HeaderOnly", "TileBlock game file 1\n", GameFileError::kDamaged, 2},
+        BadCase{"CutAfterSize", "TileBlock game file 1\nsize 5x5\n", GameFileError::kDamaged, 3},
+        BadCase{"CutAfterComment", "TileBlock game file 1\nsize 5x5\nlevel 3\n# x\n", GameFileError::kDamaged, 5},
+        BadCase{"HeaderWithoutVersion", "TileBlock game file\n", GameFileError::kDamaged, 1},
+        BadCase{"HeaderWithWordVersion", "TileBlock game file one\n", GameFileError::kDamaged, 1},
+        BadCase{"LinesSwapped", "TileBlock game file 1\nlevel 3\nsize 5x5\n", GameFileError::kDamaged, 2},
+        BadCase{"SizeWithoutValue", "TileBlock game file 1\nsize\n", GameFileError::kDamaged, 2},
+        BadCase{"SizeWithTwoValues", "TileBlock game file 1\nsize 5 5\n", GameFileError::kDamaged, 2},
+        BadCase{"KeywordInCapitals", "TileBlock game file 1\nSIZE 5x5\n", GameFileError::kDamaged, 2},
+        BadCase{"FirstNeither", "TileBlock game file 1\nsize 5x5\nlevel 3\nfirst me\n", GameFileError::kDamaged, 4},
+        BadCase{"UnknownLine", kHead + "moves v0\nundo v0\n", GameFileError::kDamaged, 6},
+        BadCase{"MovesGlued", kHead + "movesv0\n", GameFileError::kDamaged, 5},
+        BadCase{"MalformedMove", kHead + "moves v0\n\nmoves h2 x7\n", GameFileError::kDamaged, 7},
+        BadCase{"SignedMove", kHead + "moves h-1\n", GameFileError::kDamaged, 5},
+        BadCase{"NulInKeyword", "TileBlock game file 1\nsi\0e 5x5\n"s, GameFileError::kDamaged, 2}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"HeaderNotFirst", "\nTileBlock game file 1\n", GameFileError::kForeign, 1},
                     BadCase{"ListOfMoves", "v0 h2 v7\n", GameFileError::kForeign, 1},
                     BadCase{"NewerVersion", "TileBlock game file 2\nsize 5x5\n", GameFileError::kUnknownVersion, 1},
-                    BadCase{"HugeVersion", "TileBlock game file 99999999999999999999\n",
-                            GameFileError::kUnknownVersion, 1},
+                    BadCase{"HugeVersion", "TileBlock game file 99999999999999999999\n", GameFileError::kUnknownVersion,
+                            1},
                     BadCase{"VersionZero", "TileBlock game file 0\n", GameFileError::kUnknownVersion, 1}),
     CaseName());
 
@@ -203,10 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"SizeTooWide", "TileBlock game file 1\nsize 5x201\n", GameFileError::kBadSize, 2},
                     BadCase{"SizeNotANumber", "TileBlock game file 1\n\nsize fivexfive\n", GameFileError::kBadSize, 3},
                     BadCase{"SizeWithoutX", "TileBlock game file 1\nsize 25\n", GameFileError::kBadSize, 2},
-                    BadCase{"SizeWithNul", "TileBlock game file 1\nsize 5x5\0\n"s,
-                            GameFileError::kBadSize, 2},
+                    BadCase{"SizeWithNul", "TileBlock game file 1\nsize 5x5\0\n"s, GameFileError::kBadSize, 2},
                     BadCase{"LevelWord", "TileBlock game file 1\nsize 5x5\nlevel three\n", GameFileError::kBadLevel, 3},
-                    BadCase{"LevelFraction", "TileBlock game file 1\nsize 5x5\nlevel 3.5\n", GameFileError::kBadLevel, 3},
+                    BadCase{"LevelFraction", "TileBlock game file 1\nsize 5x5\nlevel 3.5\n", GameFileError::kBadLevel,
+                            3},
                     BadCase{"LevelBeyond32Bits", "TileBlock game file 1\nsize 5x5\nlevel 2147483648\n",
                             GameFileError::kBadLevel, 3}),
     CaseName());
@@ -228,9 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Size, GameFileBad,
-                         testing::Values(BadCase{"OneByteOverTheLimit",
-                                                 kHead + std::string(tileblock::kMaxGameFileBytes + 1 - kHead.size(), '#'),
-                                                 GameFileError::kTooLarge, 0}),
+                         testing::Values(BadCase{
+                             "OneByteOverTheLimit",
+                             kHead + std::string(tileblock::kMaxGameFileBytes + 1 - kHead.size(), '#'),
+                             GameFileError::kTooLarge, 0}),
                          CaseName());
 
 TEST(GameFileRead, AFileOfExactlyTheLimitIsRead) {
