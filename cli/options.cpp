@@ -47,39 +47,35 @@ const std::vector<OptionInfo>& AllOptions() {
     return options;
 }
 
+// Every bad number says which option, what it allows, an example and what was typed.
 void ParseSize(std::string_view text, int& rows, int& cols) {
-    if (text.find_first_of("xX") == std::string_view::npos) {
-        throw UsageError("bad size " + Quoted(text) + ": expected RxC, for example 5x5");
-    }
     if (!ReadBoardSize(text, rows, cols)) {
-        throw UsageError("bad size " + Quoted(text) + ": expected RxC with rows and columns from " +
-                         std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide));
+        throw UsageError("--size must be RxC with rows and columns each a whole number from " +
+                         std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide) + ", e.g. 5x5; got " +
+                         Quoted(text));
     }
 }
 
 ToMove ParseToMove(std::string_view text) {
     if (text == "computer") return ToMove::kComputer;
     if (text == "human") return ToMove::kHuman;
-    throw UsageError("bad side " + Quoted(text) + " for --to-move: expected computer or human");
+    throw UsageError("--to-move must be computer or human; got " + Quoted(text));
 }
 
 int ParseLevel(std::string_view text) {
     int level = 0;
-    if (!ReadInt32(text, level)) throw UsageError("bad level " + Quoted(text) + ": expected a 32-bit integer");
+    if (!ReadInt32(text, level)) {
+        throw UsageError("--level must be a whole number from -2147483648 to 2147483647, e.g. 3; got " + Quoted(text));
+    }
     return level;
 }
 
 std::uint64_t ParseDraws(std::string_view text) {
     std::uint64_t value = 0;
-    switch (ReadDigits(text, value)) {
-        case Digits::kOk:
-            return value;
-        case Digits::kTooLarge:
-            throw UsageError("bad draws " + Quoted(text) + ": at most 18446744073709551615");
-        case Digits::kMalformed:
-            break;
+    if (ReadDigits(text, value) != Digits::kOk) {
+        throw UsageError("--draws must be a whole number from 0 to 18446744073709551615, e.g. 5; got " + Quoted(text));
     }
-    throw UsageError("bad draws " + Quoted(text) + ": expected a non-negative integer");
+    return value;
 }
 
 std::vector<MoveToken> ParseMoveList(std::string_view text) {

@@ -62,7 +62,8 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std
 // and the line at fault. Does nothing without --game.
 void LoadGameOption(Options& options);
 
-// Value parsers, each throwing UsageError that quotes `text`.
+// Value parsers, each throwing UsageError that names the option, says what it
+// allows and quotes `text`.
 void ParseSize(std::string_view text, int& rows, int& cols);  // "RxC", 1..200 each
 int ParseLevel(std::string_view text);                        // any 32-bit integer
 std::uint64_t ParseDraws(std::string_view text);              // 0 .. 2^64 - 1

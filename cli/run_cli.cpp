@@ -61,11 +61,22 @@ std::string UsageText() {
     }
     text += "  ";
     text += kProgram;
-    text += " --help\n\n";
+    text += " --help\n";
+    text += "  ";
+    text += kProgram;
+    text += " --version\n\n";
     AppendWrapped(text,
                   "TileBlock is Domineering against the computer: the computer places horizontal "
                   "dominoes, the human vertical ones, and whoever cannot place a domino on their "
                   "turn loses. Cells are numbered row by row from 0 at the top left.",
+                  "");
+    text += '\n';
+    AppendWrapped(text,
+                  "turn and hint print one \"cell :value\" line per move: the move's top or left cell "
+                  "and its value, larger being better for the side that moves. 1000 means that side "
+                  "forces a win within the look-ahead, -1000 that it is forced to lose; a value in "
+                  "between is how many more dominoes that side can still fit than the other at the "
+                  "look-ahead's horizon.",
                   "");
     text += "\nCommands:\n";
     for (const Command& command : Commands()) {
@@ -93,6 +104,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     try {
         if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
             out << UsageText();
+            return 0;
+        }
+        if (args[0] == "--version") {
+            out << kProgram << ' ' << TILEBLOCK_VERSION << '\n';
             return 0;
         }
         const Command* command = nullptr;

@@ -112,18 +112,17 @@ TEST_P(GameOptionRefusals, SaysWhyOnOneLineWithStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Combinations, GameOptionRefusals,
-    ::testing::Values(
-        Refusal{"WithSize",
-                {"turn", "--game", "FILE", "--size", "5x5"},
-                "--size cannot be given with --game: the game file sets the board's size"},
-        Refusal{"SizeFirst",
-                {"solve", "--size", "3x3", "--game", "FILE"},
-                "--size cannot be given with --game: the game file sets the board's size"},
-        Refusal{"WithMoves",
-                {"hint", "--moves", "", "--game", "FILE"},
-                "--moves cannot be given with --game: the game file holds the moves"},
-        Refusal{"InPlay", {"play", "--game", "FILE"}, "unknown option \"--game\" for play"},
-        Refusal{"WithoutValue", {"turn", "--game"}, "option \"--game\" needs a value (FILE)"}),
+    ::testing::Values(Refusal{"WithSize",
+                              {"turn", "--game", "FILE", "--size", "5x5"},
+                              "--size cannot be given with --game: the game file sets the board's size"},
+                      Refusal{"SizeFirst",
+                              {"solve", "--size", "3x3", "--game", "FILE"},
+                              "--size cannot be given with --game: the game file sets the board's size"},
+                      Refusal{"WithMoves",
+                              {"hint", "--moves", "", "--game", "FILE"},
+                              "--moves cannot be given with --game: the game file holds the moves"},
+                      Refusal{"InPlay", {"play", "--game", "FILE"}, "unknown option \"--game\" for play"},
+                      Refusal{"WithoutValue", {"turn", "--game"}, "option \"--game\" needs a value (FILE)"}),
     CaseName());
 
 TEST_F(GameOption, AFileProblemNamesTheFileAndTheLine) {
