@@ -107,13 +107,17 @@ private:
             Fail(GameFileError::kForeign, 1, "not a TileBlock game: the first line is not " + Quoted(Header()));
         }
         std::uint64_t version = 0;
-        if (fields.size() != name.size() + 1 || ReadDigits(fields.back(), version) == Digits::kMalformed) {
+        const Digits digits =
+            fields.size() == name.size() + 1 ? ReadDigits(fields.back(), version) : Digits::kMalformed;
+        if (digits == Digits::kMalformed) {
             Fail(GameFileError::kDamaged, 1, "expected " + Quoted(Header()) + ", found " + Quoted(line));
         }
         if (version != kGameFileVersion) {
+            // A number too long for any real version is not repeated in full.
+            const std::string which = digits == Digits::kOk ? "version " + std::to_string(version) : "a later version";
             Fail(GameFileError::kUnknownVersion, 1,
-                 "the file is in version " + std::string(fields.back()) +
-                     " of the game file format; this program reads version " + std::to_string(kGameFileVersion));
+                 "the file is in " + which + " of the game file format; this program reads version " +
+                     std::to_string(kGameFileVersion));
         }
     }
 

@@ -55,9 +55,7 @@ private:
     std::vector<bool> cells_;
 };
 
-int LineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-}
+int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1; }
 
 void CheckOneAnswer(const GameFileContents& read, const std::string& text) {
     if (read.game.has_value() == read.problem.has_value()) Fail("not exactly one of a game and a problem", text);
@@ -65,7 +63,8 @@ void CheckOneAnswer(const GameFileContents& read, const std::string& text) {
     const tileblock::GameFileProblem& problem = *read.problem;
     if (problem.text.empty() || problem.text.find('\n') != std::string::npos) Fail("not a one-line problem", text);
     if (problem.kind == GameFileError::kUnreadable) Fail("bytes in memory called unreadable", text);
-    if ((problem.line == 0) != (problem.kind == GameFileError::kTooLarge)) Fail("a line number for the wrong kind", text);
+    if ((problem.line == 0) != (problem.kind == GameFileError::kTooLarge))
+        Fail("a line number for the wrong kind", text);
     // A file cut short is reported at the line after its last.
     if (problem.line < 0 || problem.line > LineCount(text) + 1) Fail("a line the file does not have", text);
 }

@@ -253,6 +253,8 @@ TEST(GameFileRead, ProblemTextsQuoteWhatTheFileHeld) {
     const auto text = [](const std::string& bytes) { return ReadGameFile(bytes).problem->text; };
     EXPECT_EQ(text("TileBlock game file 2\n"),
               "the file is in version 2 of the game file format; this program reads version 1");
+    EXPECT_EQ(text("TileBlock game file " + std::string(100000, '9') + "\n"),
+              "the file is in a later version of the game file format; this program reads version 1");
     EXPECT_EQ(text("GIF89a\n"), "not a TileBlock game: the first line is not \"TileBlock game file 1\"");
     EXPECT_EQ(text("TileBlock game file 1\nsize 5x5\nlevel x\n"),
               "bad level \"x\": expected a whole number from -2147483648 to 2147483647");
