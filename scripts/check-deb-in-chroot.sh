@@ -17,7 +17,11 @@ deb http://deb.debian.org/debian-security bookworm-security main
 SOURCES
 fi
 cp "$deb" "$root/tmp/"
-in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 sh -c "$1"; }
+# A player's PATH, which holds /usr/games, where Debian keeps the programs of games.
+in_root() {
+  chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 \
+    PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games sh -c "$1"
+}
 step() { printf '\n### %s\n' "$1"; }
 
 step "the tools a desktop system has, installed before the game"
@@ -28,8 +32,8 @@ in_root "apt-get install -y ./tmp/$(basename "$deb") 2>&1 | tail -n 4"
 in_root "dpkg -L tileblock" > "$root/tmp/tileblock-files.txt"
 in_root "dpkg-query -W -f='\${Package} \${Version}\nDepends: \${Depends}\n' tileblock"
 
-step "tileblock-cli solve --size 4x4, found on PATH"
-in_root "command -v tileblock-cli tileblock && tileblock-cli solve --size 4x4"
+step "tileblock-cli solve --size 4x4 and both --version, found on PATH"
+in_root "command -v tileblock-cli tileblock && tileblock-cli solve --size 4x4 && tileblock-cli --version && tileblock --version"
 
 step "the window starts (offscreen, closed after 3 s: status 124 is the timeout)"
 in_root "timeout 3 tileblock -platform offscreen; echo status \$?"
@@ -41,6 +45,10 @@ step "the installed desktop entry and AppStream file validate"
 in_root "desktop-file-validate /usr/share/applications/io.github.tileblock.TileBlock.desktop && echo desktop-file-validate: clean"
 in_root "appstreamcli validate --no-net /usr/share/metainfo/io.github.tileblock.TileBlock.metainfo.xml"
 in_root "icon=\$(sed -n 's/^Icon=//p' /usr/share/applications/io.github.tileblock.TileBlock.desktop); ls /usr/share/icons/hicolor/*/apps/\$icon.*"
+in_root "exec=\$(sed -n 's/^Exec=\\([^ ]*\\).*/\\1/p' /usr/share/applications/io.github.tileblock.TileBlock.desktop); ls -l \$exec"
+
+step "a saved game is known by its file type"
+in_root "printf 'TileBlock game file 1\\nsize 5x5\\nlevel 3\\nfirst human\\nmoves v0 h2\\n' > /tmp/g.tileblock && grep -l x-tileblock-game /usr/share/mime/globs2 && tileblock-cli hint --game /tmp/g.tileblock | head -n 3"
 
 step "apt-get purge tileblock"
 in_root "apt-get purge -y tileblock 2>&1 | tail -n 2"

@@ -1,6 +1,7 @@
 # Builds the Debian package into a scratch folder and reads it back: its name,
-# its control fields and that it holds the programs, the pages and the
-# copyright file under /usr.
+# its control fields and that it holds the programs (in /usr/games, as Debian
+# keeps games), the pages and the copyright file under /usr, and that its
+# desktop entry starts a program it holds.
 # Arguments: BUILD_DIR, OUT, VERSION, WITH_UI.
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND cpack --config ${BUILD_DIR}/CPackConfig.cmake -B ${OUT}
@@ -38,11 +39,11 @@ if(NOT description MATCHES "\n .*Domineering")  # a synopsis and a long descript
 endif()
 # Read off the binaries by dpkg-shlibdeps, and the font named by hand.
 set(needed "libc6 \\(" "libstdc\\+\\+6 \\(" fonts-ipafont-gothic)
-set(held ./usr/bin/tileblock-cli ./usr/share/man/man6/tileblock-cli.6.gz
+set(held ./usr/games/tileblock-cli ./usr/share/man/man6/tileblock-cli.6.gz
          ./usr/share/doc/tileblock/copyright ./usr/share/doc/tileblock/changelog.gz)
 if(WITH_UI)
   list(APPEND needed "libqt6widgets6 \\(" qt6-qpa-plugins)
-  list(APPEND held ./usr/bin/tileblock ./usr/share/applications/)
+  list(APPEND held ./usr/games/tileblock ./usr/share/applications/ ./usr/share/mime/packages/)
 endif()
 foreach(dependency IN LISTS needed)
   if(NOT depends MATCHES "(^|, )${dependency}")
@@ -55,6 +56,19 @@ foreach(path IN LISTS held)
     list(APPEND wrong "no ${path}")
   endif()
 endforeach()
+if(contents MATCHES " \\./usr/bin/")
+  list(APPEND wrong "programs left in /usr/bin")
+endif()
+if(WITH_UI)
+  set(unpacked ${OUT}/unpacked)
+  execute_process(COMMAND dpkg-deb -x ${deb} ${unpacked})
+  file(GLOB entry ${unpacked}/usr/share/applications/*.desktop)
+  file(STRINGS "${entry}" exec REGEX "^Exec=")
+  string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
+  if(NOT exec MATCHES "^/usr/games/" OR NOT EXISTS ${unpacked}${exec})
+    list(APPEND wrong "the desktop entry starts ${exec}, which the package does not hold")
+  endif()
+endif()
 if(wrong)
   list(JOIN wrong "\n" wrong)
   message(FATAL_ERROR "${deb}:\n${wrong}")
