@@ -266,7 +266,8 @@ TEST(GameRecord, ReplayedGameHasTheEndItHadWhenPlayed) {
         GameRecord record;
         std::optional<GameEnd> end;
     } cases[] = {
-        {"the computer had no reply", GameRecord{2, 2, 3, H, {{H, 0}}}, GameEnd{H, 1, GameEnd::Cause::ComputerHadNoMove}},
+        {"the computer had no reply", GameRecord{2, 2, 3, H, {{H, 0}}},
+         GameEnd{H, 1, GameEnd::Cause::ComputerHadNoMove}},
         {"the reply left the human stuck", GameRecord{2, 3, 3, H, {{H, 0}, {C, 4}}},
          GameEnd{C, 2, GameEnd::Cause::HumanLeftWithoutMove}},
         {"under way", Record5x5({{H, 0}, {C, 2}}), std::nullopt},
