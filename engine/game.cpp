@@ -12,9 +12,7 @@ namespace {
 
 int PlayerOf(Side side) { return side == Side::Computer ? PLAYER_COMPUTER : PLAYER_HUMAN; }
 
-std::string SideRange() {
-    return "from " + std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide);
-}
+std::string SideRange() { return "from " + std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide); }
 
 bool SideInRange(int count) { return count >= kMinBoardSide && count <= kMaxBoardSide; }
 
@@ -57,8 +55,8 @@ Game Game::FromRecord(const GameRecord& record) {
         const long long cells = static_cast<long long>(record.rows) * record.cols;
         const bool horizontal = move.side == Side::Computer;
         if (move.cell < 0 || move.cell >= cells || !game.Place(move)) {
-            throw GameReplayError(static_cast<int>(i), std::string(horizontal ? "h" : "v") +
-                                                           std::to_string(move.cell) + " is not a free " +
+            throw GameReplayError(static_cast<int>(i), std::string(horizontal ? "h" : "v") + std::to_string(move.cell) +
+                                                           " is not a free " +
                                                            (horizontal ? "horizontal" : "vertical") +
                                                            " pair on the board as it stands then");
         }
@@ -94,9 +92,7 @@ bool Game::Place(const GameMove& move) {
     return true;
 }
 
-void Game::Remove(const GameMove& move) {
-    board_->Remove(move.cell, SecondCell(*board_, move), PlayerOf(move.side));
-}
+void Game::Remove(const GameMove& move) { board_->Remove(move.cell, SecondCell(*board_, move), PlayerOf(move.side)); }
 
 bool Game::PlaceHuman(int a, int b) {
     const int top = std::min(a, b);
