@@ -1,39 +1,23 @@
 #include "options.h"
 
-#include <limits>
-
 #include "ban.h"
+#include "game_file.h"
 #include "usage_error.h"
 
 namespace tileblock::cli {
 
-Digits ReadDigits(std::string_view text, std::uint64_t& value) {
-    value = 0;
-    if (text.empty()) return Digits::kMalformed;
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    bool tooLarge = false;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return Digits::kMalformed;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (tooLarge || value > (kMax - digit) / 10) {
-            tooLarge = true;
-            value = kMax;
-        } else {
-            value = value * 10 + digit;
-        }
-    }
-    return tooLarge ? Digits::kTooLarge : Digits::kOk;
-}
-
 namespace {
 
-int ParseSide(std::string_view side, std::string_view whole) {
-    std::uint64_t value = 0;
-    if (ReadDigits(side, value) != Digits::kOk || value < kMinBoardSide || value > kMaxBoardSide) {
-        throw UsageError("bad size " + Quoted(whole) + ": expected RxC with rows and columns from " +
-                         std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide));
+// A game file gives the whole position; another board or other moves beside it
+// would leave the user guessing which one counts.
+void RefuseConflicts(unsigned given) {
+    if ((given & kOptGame) == 0) return;
+    if ((given & kOptSize) != 0) {
+        throw UsageError("--size cannot be given with --game: the game file sets the board's size");
     }
-    return static_cast<int>(value);
+    if ((given & kOptMoves) != 0) {
+        throw UsageError("--moves cannot be given with --game: the game file holds the moves");
+    }
 }
 
 }  // namespace
@@ -54,82 +38,75 @@ const std::vector<OptionInfo>& AllOptions() {
          kOptStats},
         {"--second", "", "the computer moves first", kOptSecond},
         {"--to-move", "SIDE", "solve for this side to move only: computer or human (default both)", kOptToMove},
+        {"--game", "FILE",
+         "take the board's size, the level and the moves from a game file saved by the window "
+         "(*.tileblock); an explicit --level overrides the file's, --size and --moves cannot be "
+         "given with it",
+         kOptGame},
     };
     return options;
 }
 
+// Every bad number says which option, what it allows, an example and what was typed.
 void ParseSize(std::string_view text, int& rows, int& cols) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos) {
-        throw UsageError("bad size " + Quoted(text) + ": expected RxC, for example 5x5");
+    if (!ReadBoardSize(text, rows, cols)) {
+        throw UsageError("--size must be RxC with rows and columns each a whole number from " +
+                         std::to_string(kMinBoardSide) + " to " + std::to_string(kMaxBoardSide) + ", e.g. 5x5; got " +
+                         Quoted(text));
     }
-    rows = ParseSide(text.substr(0, x), text);
-    cols = ParseSide(text.substr(x + 1), text);
 }
 
 ToMove ParseToMove(std::string_view text) {
     if (text == "computer") return ToMove::kComputer;
     if (text == "human") return ToMove::kHuman;
-    throw UsageError("bad side " + Quoted(text) + " for --to-move: expected computer or human");
+    throw UsageError("--to-move must be computer or human; got " + Quoted(text));
 }
 
 int ParseLevel(std::string_view text) {
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
+    int level = 0;
+    if (!ReadInt32(text, level)) {
+        throw UsageError("--level must be a whole number from -2147483648 to 2147483647, e.g. 3; got " + Quoted(text));
     }
-    std::uint64_t magnitude = 0;
-    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
-    if (ReadDigits(digits, magnitude) != Digits::kOk || magnitude > limit) {
-        throw UsageError("bad level " + Quoted(text) + ": expected a 32-bit integer");
-    }
-    const auto value = static_cast<std::int64_t>(magnitude);
-    return static_cast<int>(negative ? -value : value);
+    return level;
 }
 
 std::uint64_t ParseDraws(std::string_view text) {
     std::uint64_t value = 0;
-    switch (ReadDigits(text, value)) {
-        case Digits::kOk:
-            return value;
-        case Digits::kTooLarge:
-            throw UsageError("bad draws " + Quoted(text) + ": at most 18446744073709551615");
-        case Digits::kMalformed:
-            break;
+    if (ReadDigits(text, value) != Digits::kOk) {
+        throw UsageError("--draws must be a whole number from 0 to 18446744073709551615, e.g. 5; got " + Quoted(text));
     }
-    throw UsageError("bad draws " + Quoted(text) + ": expected a non-negative integer");
+    return value;
 }
 
 std::vector<MoveToken> ParseMoveList(std::string_view text) {
     std::vector<MoveToken> tokens;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = text.find_first_not_of(" \t,", pos);
-        if (start == std::string_view::npos) break;
-        std::size_t end = text.find_first_of(" \t,", start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view word = text.substr(start, end - start);
-        pos = end;
-
+    for (const std::string_view word : SplitMoveList(text)) {
         MoveToken token;
-        token.text = std::string(word);
-        if (word.front() == 'h') {
-            token.player = PLAYER_COMPUTER;
-        } else if (word.front() == 'v') {
-            token.player = PLAYER_HUMAN;
-        }
-        // A cell index too large for any board is still a well-formed token; the
-        // board refuses it later with a message saying so.
-        if (token.player == 0 || ReadDigits(word.substr(1), token.cell) == Digits::kMalformed) {
-            throw UsageError("bad move " + Quoted(word) +
-                             " in --moves: expected hK (computer, cells K and K+1) or "
-                             "vK (human, cells K and K+C)");
+        if (!ReadMoveWord(word, token)) {
+            throw UsageError("bad move " + Quoted(word) + " in --moves: " + std::string(MoveNotationHint()));
         }
         tokens.push_back(std::move(token));
     }
     return tokens;
+}
+
+void LoadGameOption(Options& options) {
+    if ((options.given & kOptGame) == 0) return;
+    const GameFileContents contents = ReadGameFileAt(options.gamePath);
+    if (contents.problem) {
+        const GameFileProblem& problem = *contents.problem;
+        const std::string where = problem.line > 0 ? ", line " + std::to_string(problem.line) : "";
+        throw UsageError("game file " + Quoted(options.gamePath) + where + ": " + problem.text);
+    }
+    const GameRecord& game = *contents.game;
+    options.rows = game.rows;
+    options.cols = game.cols;
+    if ((options.given & kOptLevel) == 0) options.level = game.level;
+    options.moves.clear();
+    for (const GameMove& move : game.moves) {
+        options.moves.push_back({FormatMove(move), move.side == Side::Computer ? PLAYER_COMPUTER : PLAYER_HUMAN,
+                                 static_cast<std::uint64_t>(move.cell)});
+    }
 }
 
 Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std::string_view commandName) {
@@ -198,8 +175,13 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std
             case kOptToMove:
                 options.toMove = ParseToMove(value);
                 break;
+            case kOptGame:
+                options.gamePath = std::string(value);
+                break;
         }
+        options.given |= info->bit;
     }
+    RefuseConflicts(options.given);
     return options;
 }
 

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "move_notation.h"
+#include "number_text.h"
+
 namespace tileblock::cli {
 
 // Bits naming the options; each command says which of them it accepts.
@@ -17,14 +20,7 @@ enum OptionBit : unsigned {
     kOptStats = 1u << 4,
     kOptSecond = 1u << 5,
     kOptToMove = 1u << 6,
-};
-
-// One token of a move list as typed: "h12" or "v3". The cell is kept as a wide
-// number so that an index beyond any board is reported as such, not wrapped.
-struct MoveToken {
-    std::string text;
-    int player = 0;          // PLAYER_COMPUTER for hK, PLAYER_HUMAN for vK
-    std::uint64_t cell = 0;  // K; saturates at the largest uint64 value
+    kOptGame = 1u << 7,
 };
 
 // Which sides to move `solve` answers for.
@@ -39,7 +35,9 @@ struct Options {
     bool stats = false;
     bool second = false;
     ToMove toMove = ToMove::kBoth;
-    bool help = false;  // --help or -h was given; nothing else is run
+    std::string gamePath;  // --game: the board, level and moves come from this file
+    unsigned given = 0;    // the OptionBits of the options on the command line
+    bool help = false;     // --help or -h was given; nothing else is run
 };
 
 // One option as the parser and the usage text see it.
@@ -55,15 +53,17 @@ const std::vector<OptionInfo>& AllOptions();
 
 // Parses the arguments that follow the command name. `allowed` is the command's
 // set of OptionBits. Accepts "--name value" and "--name=value"; a repeated option
-// keeps its last value. Throws UsageError naming the offending argument.
+// keeps its last value. Throws UsageError naming the offending argument, or the
+// two options that cannot go together. Reads no file: see LoadGameOption.
 Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std::string_view commandName);
 
-// Reads a non-empty run of decimal digits and nothing else (no sign, no
-// spaces). On kTooLarge the value is saturated at the largest uint64.
-enum class Digits { kOk, kMalformed, kTooLarge };
-Digits ReadDigits(std::string_view text, std::uint64_t& value);
+// With --game, reads the file and sets the board's size, the moves and, unless
+// --level was given too, the level from it. Throws UsageError naming the file
+// and the line at fault. Does nothing without --game.
+void LoadGameOption(Options& options);
 
-// Value parsers, each throwing UsageError that quotes `text`.
+// Value parsers, each throwing UsageError that names the option, says what it
+// allows and quotes `text`.
 void ParseSize(std::string_view text, int& rows, int& cols);  // "RxC", 1..200 each
 int ParseLevel(std::string_view text);                        // any 32-bit integer
 std::uint64_t ParseDraws(std::string_view text);              // 0 .. 2^64 - 1

@@ -61,11 +61,22 @@ std::string UsageText() {
     }
     text += "  ";
     text += kProgram;
-    text += " --help\n\n";
+    text += " --help\n";
+    text += "  ";
+    text += kProgram;
+    text += " --version\n\n";
     AppendWrapped(text,
                   "TileBlock is Domineering against the computer: the computer places horizontal "
                   "dominoes, the human vertical ones, and whoever cannot place a domino on their "
                   "turn loses. Cells are numbered row by row from 0 at the top left.",
+                  "");
+    text += '\n';
+    AppendWrapped(text,
+                  "turn and hint print one \"cell :value\" line per move: the move's top or left cell "
+                  "and its value, larger being better for the side that moves. 1000 means that side "
+                  "forces a win within the look-ahead, -1000 that it is forced to lose; a value in "
+                  "between is how many more dominoes that side can still fit than the other at the "
+                  "look-ahead's horizon.",
                   "");
     text += "\nCommands:\n";
     for (const Command& command : Commands()) {
@@ -95,6 +106,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             out << UsageText();
             return 0;
         }
+        if (args[0] == "--version") {
+            out << kProgram << ' ' << TILEBLOCK_VERSION << '\n';
+            return 0;
+        }
         const Command* command = nullptr;
         for (const Command& candidate : Commands()) {
             if (candidate.name == args[0]) command = &candidate;
@@ -103,11 +118,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             throw UsageError("unknown command " + Quoted(args[0]) + " (see " + kProgram + " --help)");
         }
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        const Options options = ParseOptions(rest, command->options, command->name);
+        Options options = ParseOptions(rest, command->options, command->name);
         if (options.help) {
             out << UsageText();
             return 0;
         }
+        LoadGameOption(options);
         CommandIo io{in, out, err};
         const int status = command->run(options, io);
         out.flush();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "quoted.h"
+
 namespace tileblock::cli {
 
 // Thrown for anything wrong with what the user typed. RunCli prints the message
@@ -14,9 +16,5 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// The text in double quotes, safe to print inside a one-line message: control
-// characters, quotes and backslashes are escaped and very long text is cut.
-std::string Quoted(std::string_view text);
 
 }  // namespace tileblock::cli

@@ -24,6 +24,11 @@ bool CheapEnough(const std::vector<std::string>& args) {
         if (candidate.name == args[0]) command = &candidate;
     }
     if (command == nullptr) return true;
+    // A game file would be read from the disk; its reader has a fuzz target of
+    // its own, and a path like /dev/stdin could wait for ever.
+    for (const std::string& arg : args) {
+        if (arg.rfind("--game", 0) == 0) return false;
+    }
     cli::Options options;
     try {
         options = cli::ParseOptions({args.begin() + 1, args.end()}, command->options, command->name);

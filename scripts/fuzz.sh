@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the libFuzzer targets of fuzz/ with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-fuzz/, then runs each target for
-# SECONDS (default 60) on a copy of its seed corpus in fuzz/corpus/.
+# SECONDS (default 60) on a copy of its seed corpus in fuzz/corpus/. Names of
+# targets after SECONDS run only those: `scripts/fuzz.sh 600 game_file`.
 # Prints one line per target with its runs, coverage and findings, and exits
 # non-zero when any target found something; the inputs that did are kept in
 # build-fuzz/findings/<target>/ and the fuzzer's log in build-fuzz/logs/.
@@ -9,13 +10,14 @@ set -eu
 cd "$(dirname "$0")/.."
 
 SECONDS_EACH=${1:-60}
+[ $# -gt 0 ] && shift
+TARGETS=${*:-board str_to_int game_file cli_args cli_play look_ahead solver}
 BUILD=build-fuzz
-TARGETS="board str_to_int cli_args cli_play look_ahead solver"
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTILEBLOCK_FUZZ=ON -DTILEBLOCK_UI=OFF -DTILEBLOCK_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j2 --target fuzz_all >/dev/null
+cmake --build "$BUILD" -j2 --target $(printf 'fuzz_%s ' $TARGETS) >/dev/null
 
 mkdir -p "$BUILD/logs"
 status=0

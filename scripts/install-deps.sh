@@ -4,7 +4,7 @@
 set -e
 PACKAGES="build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl1-mesa-dev fonts-ipafont-gothic xvfb xdotool \
-imagemagick xauth desktop-file-utils appstream man-db groff-base dpkg-dev file \
+imagemagick xauth desktop-file-utils appstream shared-mime-info man-db groff-base dpkg-dev file \
 clang-format-14"
 # The fuzz targets (scripts/fuzz.sh) are built with clang, its libFuzzer and
 # its sanitizer runtimes.

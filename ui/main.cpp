@@ -1,5 +1,8 @@
 // The program: seed the generator, build the two windows, run until the main
 // window closes.
+#include <cstdio>
+#include <cstring>
+
 #include "UTileBlock.h"
 #include "UVersion.h"
 #include "desktop_identity.h"
@@ -8,6 +11,11 @@
 #include "random.h"
 
 int main(int argc, char** argv) {
+    // Answered before the application object exists, so that it needs no display.
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("tileblock " TILEBLOCK_VERSION);
+        return 0;
+    }
     SeedRandom(1);  // once, before any window exists; never again
     TApplication application(argc, argv);
     // Whatever escapes start-up or the message loop is shown like the

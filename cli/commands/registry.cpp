@@ -4,11 +4,11 @@ namespace tileblock::cli {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"turn", kOptSize | kOptLevel | kOptMoves | kOptDraws | kOptStats,
+        {"turn", kOptSize | kOptLevel | kOptMoves | kOptGame | kOptDraws | kOptStats,
          "Value every computer move on the board, print one \"cell :value\" line each, play one "
          "of the best, and print \"move: CELL\" (its left cell) or \"move: none\".",
          RunTurn},
-        {"hint", kOptSize | kOptLevel | kOptMoves | kOptStats,
+        {"hint", kOptSize | kOptLevel | kOptMoves | kOptGame | kOptStats,
          "Value every move of the human (vertical) side, from that side's view, one \"cell "
          ":value\" line each; nothing when it has no move.",
          RunHint},
@@ -16,7 +16,7 @@ const std::vector<Command>& Commands() {
          "Play a whole game in the terminal: you place vertical dominoes by typing the top cell "
          "number (\"undo\" takes back your last move); you move first unless --second.",
          RunPlay},
-        {"solve", kOptSize | kOptMoves | kOptStats | kOptToMove,
+        {"solve", kOptSize | kOptMoves | kOptGame | kOptStats | kOptToMove,
          "Tell who wins the position with perfect play: first with the computer to move, then "
          "with the human to move (or for the one side of --to-move).",
          RunSolve},

@@ -123,6 +123,45 @@ TEST(BadInputText, TheFirstErrorIsReportedAndNothingRuns) {
     EXPECT_EQ(r.err.find("h4"), std::string::npos);
 }
 
+// A bad number names its option, what it allows and an example.
+struct NumberCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+class BadNumber : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(BadNumber, SaysWhichOptionAndWhatItAllows) {
+    EXPECT_EQ(RunTool(GetParam().args).err, "tileblock-cli: " + GetParam().err + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, BadNumber,
+    ::testing::Values(
+        NumberCase{"LevelWord",
+                   {"turn", "--level", "abc"},
+                   "--level must be a whole number from -2147483648 to 2147483647, e.g. 3; got \"abc\""},
+        NumberCase{"LevelTooLarge",
+                   {"hint", "--level=2147483648"},
+                   "--level must be a whole number from -2147483648 to 2147483647, e.g. 3; got \"2147483648\""},
+        NumberCase{"SizeWithoutColumns",
+                   {"turn", "--size", "5"},
+                   "--size must be RxC with rows and columns each a whole number from 1 to 200, e.g. 5x5; got \"5\""},
+        NumberCase{"SizeTooLarge",
+                   {"play", "--size", "1x201"},
+                   "--size must be RxC with rows and columns each a whole number from 1 to 200, e.g. 5x5; got "
+                   "\"1x201\""},
+        NumberCase{"DrawsNegative",
+                   {"turn", "--draws", "-1"},
+                   "--draws must be a whole number from 0 to 18446744073709551615, e.g. 5; got \"-1\""},
+        NumberCase{"DrawsTooLarge",
+                   {"turn", "--draws", "18446744073709551616"},
+                   "--draws must be a whole number from 0 to 18446744073709551615, e.g. 5; got "
+                   "\"18446744073709551616\""},
+        NumberCase{"ToMoveWord", {"solve", "--to-move", "me"}, "--to-move must be computer or human; got \"me\""}),
+    [](const ::testing::TestParamInfo<NumberCase>& param) { return std::string(param.param.name); });
+
 TEST(BadInputText, RefusedMoveSaysWhichCells) {
     EXPECT_EQ(RunTool({"turn", "--moves", "h4"}).err,
               "tileblock-cli: illegal move \"h4\" in --moves: cells 4 and 5 are not a free "

@@ -211,10 +211,32 @@ TEST(Help, UsageGoesToStdoutWithStatusZero) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         for (const char* word : {"Usage:", "turn", "hint", "play", "--size RxC", "--level N", "--moves LIST",
-                                 "--draws K", "--stats", "--second"}) {
+                                 "--draws K", "--stats", "--second", "--game FILE", "--version"}) {
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
         }
     }
+}
+
+TEST(Help, SaysWhatTheValuesMean) {
+    std::string usage = RunTool({"--help"}).out;
+    std::replace(usage.begin(), usage.end(), '\n', ' ');  // wherever the lines wrap
+    EXPECT_NE(usage.find("\"cell :value\""), std::string::npos) << usage;
+    EXPECT_NE(usage.find("1000 means that side forces a win"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("-1000 that it is forced to lose"), std::string::npos) << usage;
+}
+
+TEST(Version, PrintsTheProgramAndItsVersion) {
+    const CliResult r = RunTool({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("tileblock-cli ") + TILEBLOCK_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(std::string(TILEBLOCK_VERSION), "");
+}
+
+TEST(Version, IsNoOptionOfACommand) {
+    const CliResult r = RunTool({"turn", "--version"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tileblock-cli: unknown option \"--version\" for turn\n");
 }
 
 }  // namespace

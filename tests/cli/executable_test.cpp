@@ -53,7 +53,9 @@ TEST(Executable, BadInputExitsTwoWithOneStderrLine) {
     const Process p = RunProgram("hint --size 0x0");
     EXPECT_EQ(p.status, 2);
     EXPECT_EQ(p.out, "");
-    EXPECT_EQ(p.err, "tileblock-cli: bad size \"0x0\": expected RxC with rows and columns from 1 to 200\n");
+    EXPECT_EQ(p.err,
+              "tileblock-cli: --size must be RxC with rows and columns each a whole number from 1 to 200, e.g. "
+              "5x5; got \"0x0\"\n");
 }
 
 TEST(Executable, HelpAndNoArgumentsExitZero) {
@@ -63,6 +65,13 @@ TEST(Executable, HelpAndNoArgumentsExitZero) {
         EXPECT_EQ(p.out.rfind("Usage:", 0), 0u) << args;
         EXPECT_EQ(p.err, "");
     }
+}
+
+TEST(Executable, VersionExitsZero) {
+    const Process p = RunProgram("--version");
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.out, std::string("tileblock-cli ") + TILEBLOCK_VERSION + "\n");
+    EXPECT_EQ(p.err, "");
 }
 
 TEST(Executable, PlayWinsAndStopsAtEndOfInput) {

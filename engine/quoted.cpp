@@ -1,8 +1,8 @@
-#include "usage_error.h"
+#include "quoted.h"
 
 #include <cstdio>
 
-namespace tileblock::cli {
+namespace tileblock {
 
 std::string Quoted(std::string_view text) {
     constexpr std::size_t kMaxShown = 60;
@@ -27,4 +27,4 @@ std::string Quoted(std::string_view text) {
     return result;
 }
 
-}  // namespace tileblock::cli
+}  // namespace tileblock
