@@ -62,6 +62,8 @@ void TForm1::BindHandlers() {
                          [=, this] { TApplication::HandleEvent([=, this] { (this->*handler)(action); }); });
     };
     menu(NewGame1, &TForm1::NewGame1Click);
+    menu(Open1, &TForm1::Open1Click);
+    menu(Save1, &TForm1::Save1Click);
     menu(TakeBack1, &TForm1::TakeBack1Click);
     menu(Redo1, &TForm1::Redo1Click);
     menu(Quit1, &TForm1::Quit1Click);

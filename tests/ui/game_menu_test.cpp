@@ -133,9 +133,7 @@ TEST_F(GameMenuTest, RedoOfTheLastMoveEndsTheGameAgain) {
 }
 
 TEST_F(GameMenuTest, TakeBackAndRedoAreEnabledOnlyWhereTheyCanAct) {
-    const auto enabled = [] {
-        return std::make_pair(Form1->TakeBack1->isEnabled(), Form1->Redo1->isEnabled());
-    };
+    const auto enabled = [] { return std::make_pair(Form1->TakeBack1->isEnabled(), Form1->Redo1->isEnabled()); };
     EXPECT_EQ(enabled(), std::make_pair(false, false));
     Play(false);  // the opening alone cannot be taken back
     EXPECT_EQ(enabled(), std::make_pair(false, false));
@@ -198,16 +196,19 @@ TEST_F(StatusLineTest, SaysWhatIsGoingOn) {
              Play(false);
          },
          "The computer won in 1 move", 1},
-        {"the human has no first move", [this] {
+        {"the human has no first move",
+         [this] {
              Set("1", "1");
              Play();
-         }, "You have no move left",
-         0},
-        {"a new board", [this] {
+         },
+         "You have no move left", 0},
+        {"a new board",
+         [this] {
              Play();
              Move(1);
              Set("5", "5");
-         }, "Press Play to start", 0},
+         },
+         "Press Play to start", 0},
         {"taken back after the end",
          [this] {
              Set("2", "3");
