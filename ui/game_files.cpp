@@ -32,8 +32,8 @@ void TForm1::Open1Click(TObject* /*Sender*/) {
 }
 
 void TForm1::Save1Click(TObject* /*Sender*/) {
-    QString path = QFileDialog::getSaveFileName(this, tr("Save the game"),
-                                                QDir(LastFolder()).filePath(QStringLiteral("game.tileblock")), Filter());
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Save the game"), QDir(LastFolder()).filePath(QStringLiteral("game.tileblock")), Filter());
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + QLatin1String(kSuffix);
     SaveGameFile(path);
@@ -50,15 +50,18 @@ bool TForm1::OpenGameFile(const QString& path) {
     const QByteArray bytes = file.read(static_cast<qint64>(tileblock::kMaxGameFileBytes) + 1);
     const tileblock::GameFileContents contents =
         file.error() != QFileDevice::NoError
-            ? tileblock::GameFileContents{{}, tileblock::GameFileProblem{tileblock::GameFileError::kUnreadable, 0,
-                                                                         file.errorString().toStdString()}}
+            ? tileblock::GameFileContents{{},
+                                          tileblock::GameFileProblem{tileblock::GameFileError::kUnreadable, 0,
+                                                                     file.errorString().toStdString()}}
             : tileblock::ReadGameFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     std::unique_ptr<tileblock::Game> game;
     try {
         if (contents.game) game = std::make_unique<tileblock::Game>(tileblock::Game::FromRecord(*contents.game));
     } catch (const tileblock::GameReplayError& error) {
         // The reader replays every move already; this is only a second guard.
-        ShowMessage(tr("%1 is not a game that can be played: %2").arg(name, QString::fromStdString(error.what())).toStdString());
+        ShowMessage(tr("%1 is not a game that can be played: %2")
+                        .arg(name, QString::fromStdString(error.what()))
+                        .toStdString());
         return false;
     }
     if (!game) {
@@ -93,8 +96,9 @@ bool TForm1::SaveGameFile(const QString& path) {
                        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
                        file.commit();
     if (!saved) {
-        ShowMessage(
-            tr("The game could not be saved to %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()).toStdString());
+        ShowMessage(tr("The game could not be saved to %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString())
+                        .toStdString());
         return false;
     }
     LastFolder() = QFileInfo(path).absolutePath();

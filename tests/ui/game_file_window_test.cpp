@@ -92,8 +92,7 @@ TEST_F(GameFileWindowTest, FileThatCannotBeOpenedIsNamedAndTheGameStays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
-        const QString path =
-            std::string_view(c.what) == "missing" ? PathOf(c.name) : Write(c.name, c.bytes);
+        const QString path = std::string_view(c.what) == "missing" ? PathOf(c.name) : Write(c.name, c.bytes);
         EXPECT_FALSE(Form1->OpenGameFile(path));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].text.find(c.name), std::string::npos) << messages[0].text;
