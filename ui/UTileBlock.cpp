@@ -123,6 +123,7 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
     ListBox1->Clear();
     std::vector<std::string> lines;
     AppendHintLines(RunThink(HumanValuation, tr("Hint…")), lines);
+    listedSide_ = tileblock::Side::Human;
     for (const std::string& line : lines) ListBox1->Add(line);
 }
 

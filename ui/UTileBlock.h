@@ -125,11 +125,14 @@ public:
 
     // The yellow square on a picked cell; gone at the next paint of the form.
     void DrawPickHighlight(int cell);
+    // The outline of the move on the list's selected line, if any.
+    void DrawListedMoveOutline();
 
 private:
     void BuildLayout();
     void BuildGameMenu();
     void BindHandlers();
+    void ExplainList();
     void ApplyNumberBoxes();
     // Puts `game` on the board in place of the one there: the engine's current
     // game, the cell sizes and a fresh input state. The one place where the
@@ -157,6 +160,8 @@ private:
     void ComputerReply();
 
     std::unique_ptr<tileblock::Game> game_;
+    // Whose moves the list shows: the computer's candidates or the hint's.
+    tileblock::Side listedSide_ = tileblock::Side::Computer;
 };
 
 extern TForm1* Form1;

@@ -64,6 +64,7 @@ TForm1::TForm1() : TForm(kClientWidth, kClientHeight, /*hasMenu=*/true) {
     setWindowTitle(QStringLiteral("TILEBLOCK VERSION 2.0"));
     BuildLayout();
     BindHandlers();
+    ExplainList();
 }
 
 void TForm1::BuildGameMenu() {

@@ -52,6 +52,7 @@ TForm1::ComputerMove TForm1::ThinkComputerMove() {
 void TForm1::ShowComputerMove(const ComputerMove& move) {
     if (move.cell >= 0) {
         ListBox1->Clear();
+        listedSide_ = tileblock::Side::Computer;
         for (const std::string& line : move.lines) ListBox1->Add(line);
         Repaint();
     }

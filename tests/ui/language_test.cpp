@@ -17,7 +17,7 @@
 namespace {
 
 const char* const kRuleLine3 = "セルを埋めていきます。";
-constexpr int kTexts = 38;  // the texts of both windows that go through a translation
+constexpr int kTexts = 39;  // the texts of both windows that go through a translation
 
 QString Translated(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
 

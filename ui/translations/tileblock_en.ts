@@ -139,6 +139,10 @@
         <source>The game could not be saved to %1: %2</source>
         <translation>The game could not be saved to %1: %2</translation>
     </message>
+    <message>
+        <source>Each line is a move and its value, &quot;cell :value&quot;: the cell is the move&apos;s top or left cell, counted row by row from 0 at the top left. Larger values are better for the computer in its list and for you in a hint; 1000 is a win that cannot be stopped, -1000 a loss that cannot be avoided. Select a line to see its move on the board.</source>
+        <translation>Each line is a move and its value, &quot;cell :value&quot;: the cell is the move&apos;s top or left cell, counted row by row from 0 at the top left. Larger values are better for the computer in its list and for you in a hint; 1000 is a win that cannot be stopped, -1000 a loss that cannot be avoided. Select a line to see its move on the board.</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

@@ -139,6 +139,10 @@
         <source>The game could not be saved to %1: %2</source>
         <translation>ゲームを %1 に保存できませんでした: %2</translation>
     </message>
+    <message>
+        <source>Each line is a move and its value, &quot;cell :value&quot;: the cell is the move&apos;s top or left cell, counted row by row from 0 at the top left. Larger values are better for the computer in its list and for you in a hint; 1000 is a win that cannot be stopped, -1000 a loss that cannot be avoided. Select a line to see its move on the board.</source>
+        <translation>各行は手とその評価「セル :評価」です。セルは手の上または左のセルの番号で、左上の 0 から行ごとに数えます。コンピュータの手では大きいほどコンピュータに、ヒントでは大きいほどあなたに有利です。1000 は止められない勝ち、-1000 は避けられない負けです。行を選ぶと、その手が盤に示されます。</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
