@@ -56,6 +56,7 @@ void TForm1::ShowComputerMove(const ComputerMove& move) {
         for (const std::string& line : move.lines) ListBox1->Add(line);
         Repaint();
     }
+    ShowGameState();  // the line says how the game ended while the message is up
     const auto& end = game_->End();
     if (end && end->cause != tileblock::GameEnd::Cause::HumanHadNoMoveToStart) {
         ShowMessage(tileblock::EndMessage(end->winner));

@@ -218,14 +218,21 @@ TEST_F(StatusLineTest, SaysWhatIsGoingOn) {
          },
          "Your move", 1},
     };
+    std::string whileShown;
+    onMessage = [&] { whileShown = Form1->Label9->text().toStdString(); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Set("5", "5");
         SeedRandom(1);
         messages.clear();
+        whileShown.clear();
         c.play();
         EXPECT_EQ(Form1->Label9->text().toStdString(), c.status);
         EXPECT_EQ(messages.size(), static_cast<std::size_t>(c.messages));
+        // The line already says how the game ended while its message is up.
+        if (messages.size() == 1 && std::string_view(c.what) != "taken back after the end") {
+            EXPECT_EQ(whileShown, c.status);
+        }
     }
 }
 
