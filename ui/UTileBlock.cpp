@@ -24,22 +24,21 @@ int CellWidth = 0;
 bool Picking = false;
 int FirstCell = 0;
 int SecondCell = 0;
-MoveHistory PlayedMoves;
 
 namespace {
 
-void CheckBoardSide(int count, const char* what) {
+// `message` names the count and its range, e.g. "The number of rows must be
+// from %1 to %2 (not %3)."
+void CheckBoardSide(int count, const QString& message) {
     if (count < kMinBoardSide || count > kMaxBoardSide)
-        throw Exception(std::string("The number of ") + what + " must be from " + std::to_string(kMinBoardSide) +
-                        " to " + std::to_string(kMaxBoardSide) + " (not " + std::to_string(count) + ").");
+        throw Exception(message.arg(kMinBoardSide).arg(kMaxBoardSide).arg(count).toStdString());
 }
 
 }  // namespace
 
+// The game, and with it the board, goes when the window goes; it clears the
+// engine's current game as it goes.
 TForm1::~TForm1() {
-    // The board belongs to the main window; it goes when the window goes.
-    const std::unique_ptr<BAN> board(Board);
-    UseGame(nullptr, 0);
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -58,8 +57,16 @@ void TForm1::BindHandlers() {
                      [this] { TApplication::HandleEvent([this] { Version1Click(Version1); }); });
     // The shortcut comes as input like a click: during a think it waits, and
     // is carried out afterwards in its turn.
-    QObject::connect(TakeBack1, &QAction::triggered, this,
-                     [this] { TApplication::HandleEvent([this] { TakeBack1Click(TakeBack1); }); });
+    auto menu = [this](QAction* action, void (TForm1::*handler)(TObject*)) {
+        QObject::connect(action, &QAction::triggered, this,
+                         [=, this] { TApplication::HandleEvent([=, this] { (this->*handler)(action); }); });
+    };
+    menu(NewGame1, &TForm1::NewGame1Click);
+    menu(Open1, &TForm1::Open1Click);
+    menu(Save1, &TForm1::Save1Click);
+    menu(TakeBack1, &TForm1::TakeBack1Click);
+    menu(Redo1, &TForm1::Redo1Click);
+    menu(Quit1, &TForm1::Quit1Click);
     Image1->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
         Image1MouseDown(sender, button, shift, x, y);
     };
@@ -72,17 +79,19 @@ void TForm1::ApplyNumberBoxes() {
     const int rows = StrToInt(Edit1->text());
     const int cols = StrToInt(Edit2->text());
     const int level = StrToInt(Edit3->text());
-    CheckBoardSide(rows, "rows");
-    CheckBoardSide(cols, "columns");
-    auto fresh = std::make_unique<BAN>(rows, cols);
+    CheckBoardSide(rows, tr("The number of rows must be from %1 to %2 (not %3)."));
+    CheckBoardSide(cols, tr("The number of columns must be from %1 to %2 (not %3)."));
+    PutOnBoard(std::make_unique<tileblock::Game>(rows, cols, level));
+}
 
-    const std::unique_ptr<BAN> old(Board);
-    UseGame(fresh.release(), level);
-    PlayedMoves.Clear();
+void TForm1::PutOnBoard(std::unique_ptr<tileblock::Game> game) {
+    game->MakeCurrent();
+    game_ = std::move(game);  // the game before goes only now, after the engine has let go of it
     Playing = false;
     CellHeight = 400 / RowCount;
     CellWidth = 400 / ColCount;
     Picking = false;
+    ShowGameState();
 }
 
 void TForm1::FormCreate(TObject* /*Sender*/) { ApplyNumberBoxes(); }
@@ -103,14 +112,18 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
 
 void TForm1::Button2Click(TObject* /*Sender*/) {
     Playing = true;
-    if (RadioButton1->isChecked()) return;
-    ComputerReply(/*endIfHumanIsStuck=*/false);
+    const bool humanFirst = RadioButton1->isChecked();
+    game_->Start(humanFirst ? tileblock::Side::Human : tileblock::Side::Computer);
+    ShowGameState();
+    if (humanFirst) return;
+    ComputerReply();
 }
 
 void TForm1::Button4Click(TObject* /*Sender*/) {
     ListBox1->Clear();
     std::vector<std::string> lines;
-    AppendHintLines(RunThink(HumanValuation, QStringLiteral("Hint…")), lines);
+    AppendHintLines(RunThink(HumanValuation, tr("Hint…")), lines);
+    listedSide_ = tileblock::Side::Human;
     for (const std::string& line : lines) ListBox1->Add(line);
 }
 
@@ -121,9 +134,26 @@ void TForm1::Version1Click(TObject* /*Sender*/) { Form2->ShowModal(); }
 void TForm1::TakeBack1Click(TObject* /*Sender*/) {
     // With nothing of the human's on the board (at most the computer's
     // opening) nothing happens, and a pick in progress stays.
-    if (!PlayedMoves.TakeBack(*Board)) return;
+    if (!game_->TakeBack()) return;
     Playing = true;  // a game that had ended goes on
     Picking = false;
     ListBox1->Clear();
     Repaint();  // the board as it was before the move; a pick's highlight is gone
+    ShowGameState();
 }
+
+void TForm1::Redo1Click(TObject* /*Sender*/) {
+    if (!game_->Redo()) return;
+    Playing = !game_->End();  // a game that had ended is over again, without its message
+    Picking = false;
+    ListBox1->Clear();
+    Repaint();
+    ShowGameState();
+}
+
+void TForm1::NewGame1Click(TObject* Sender) {
+    Button1Click(Sender);
+    Button2Click(Sender);
+}
+
+void TForm1::Quit1Click(TObject* /*Sender*/) { Close(); }

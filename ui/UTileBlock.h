@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "ban.h"
 #include "forms/controls.h"
 #include "forms/form.h"
-#include "move_history.h"
+#include "game.h"
 #include "turn.h"
 
 class QAction;
@@ -33,9 +34,6 @@ extern int CellWidth;   // pixels per column of the board picture
 extern bool Picking;    // the first cell of a human move has been picked
 extern int FirstCell;   // cell of the last first click, -1 when it hit none
 extern int SecondCell;  // cell of the last second click, -1 when it hit none
-// The order in which the dominoes of the game went onto Board, for Take back.
-// Emptied whenever Board is replaced.
-extern MoveHistory PlayedMoves;
 
 class TForm1 : public TForm {
     // The window's own texts are looked up in the translation under "TForm1".
@@ -48,7 +46,12 @@ public:
     TPanel* Panel1;
     QMenuBar* MainMenu1;
     QMenu* Game1;
+    QAction* NewGame1;   // Ctrl+N
+    QAction* Open1;      // Ctrl+O
+    QAction* Save1;      // Ctrl+S
     QAction* TakeBack1;  // Ctrl+Z
+    QAction* Redo1;      // Ctrl+Shift+Z
+    QAction* Quit1;      // Ctrl+Q
     QMenu* Help1;
     QAction* Version1;
     QLabel* Label1;
@@ -71,7 +74,7 @@ public:
     QLineEdit* Edit3;
     TListBox* ListBox1;
     QPushButton* Button4;
-    QLabel* Label9;  // under the buttons: how far the computer's thinking has got
+    QLabel* Label9;  // under the buttons: the state of the game, or how far the thinking has got
 
     // The valuations behind the computer's move and the hint, of the current
     // game (Board at depth Level). They run on other threads while the window
@@ -97,14 +100,46 @@ public:
     // Takes back the human's last move with the computer's reply to it, and
     // the game goes on (or on again) with the human to move.
     void TakeBack1Click(TObject* Sender);
+    // Puts back what the last Take back took off, with the game's end if it
+    // had one; a move made since forgets it.
+    void Redo1Click(TObject* Sender);
+    // A fresh board from the number boxes, as Set makes it, then Play.
+    void NewGame1Click(TObject* Sender);
+    void Open1Click(TObject* Sender);
+    void Save1Click(TObject* Sender);
+    void Quit1Click(TObject* Sender);
+
+    // The game on the board: its moves, its end, what Take back and Redo can do.
+    const tileblock::Game& CurrentGame() const { return *game_; }
+
+    // Opens the game file at `path` in place of the game on the board. A file
+    // that cannot be read or replayed is named in a message box, and the game
+    // on the board stays as it was. False then.
+    bool OpenGameFile(const QString& path);
+    // Writes the game to `path` at once: a new file renamed into place, so
+    // that a failure never leaves half a file. A failure is shown; false then.
+    bool SaveGameFile(const QString& path);
+
+    // The status line's text for the game as it stands, when nothing thinks.
+    QString StatusText() const;
 
     // The yellow square on a picked cell; gone at the next paint of the form.
     void DrawPickHighlight(int cell);
+    // The outline of the move on the list's selected line, if any.
+    void DrawListedMoveOutline();
 
 private:
     void BuildLayout();
+    void BuildGameMenu();
     void BindHandlers();
+    void ExplainList();
     void ApplyNumberBoxes();
+    // Puts `game` on the board in place of the one there: the engine's current
+    // game, the cell sizes and a fresh input state. The one place where the
+    // board changes hands.
+    void PutOnBoard(std::unique_ptr<tileblock::Game> game);
+    // The status line and the Game menu's items that can act, after any change.
+    void ShowGameState();
 
     // Runs `valuation` off the user-interface thread and returns its result.
     // Meanwhile the window goes on painting, the pointer shows the wait and
@@ -119,10 +154,14 @@ private:
         std::vector<std::string> lines;
     };
     ComputerMove ThinkComputerMove();
-    void ShowComputerMove(const ComputerMove& move, bool endIfHumanIsStuck);
-    // The computer moves now: after the human's move (ending the game when the
-    // human is then stuck), or as the opening of Play.
-    void ComputerReply(bool endIfHumanIsStuck);
+    void ShowComputerMove(const ComputerMove& move);
+    // The computer moves now, after the human's move or as the opening of
+    // Play; the game ends when it has no move or leaves the human none.
+    void ComputerReply();
+
+    std::unique_ptr<tileblock::Game> game_;
+    // Whose moves the list shows: the computer's candidates or the hint's.
+    tileblock::Side listedSide_ = tileblock::Side::Computer;
 };
 
 extern TForm1* Form1;

@@ -61,6 +61,7 @@ void TForm1::FormPaint(TObject* /*Sender*/) {
         canvas.Rectangle(CellEdge(CellWidth, k, Tenth), CellEdge(CellHeight, r, Tenth),
                          CellEdge(CellWidth, k, OneAndNineTenths), CellEdge(CellHeight, r, NineTenths));
     }
+    DrawListedMoveOutline();
 }
 
 void TForm1::DrawPickHighlight(int cell) {

@@ -17,15 +17,18 @@ QTranslator& Translation() {
 }  // namespace
 
 bool UseLanguage(const QLocale& locale) {
+    UseProgramTexts();
     QTranslator& translator = Translation();
-    QCoreApplication::removeTranslator(&translator);
     // "C" and "POSIX" ask for no language at all, whatever a LANGUAGE list
-    // says beside them.
-    if (locale.language() == QLocale::C) return false;
+    // says beside them: they get the program's Japanese.
+    const bool english = locale.language() == QLocale::English;
     // The translations lie in the program's resources as tileblock_<language>.qm.
-    if (!translator.load(locale, QStringLiteral("tileblock"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        return false;
-    return QCoreApplication::installTranslator(&translator);
+    const QString file = english ? QStringLiteral(":/i18n/tileblock_en.qm") : QStringLiteral(":/i18n/tileblock_ja.qm");
+    if (!translator.load(file)) return false;
+    QCoreApplication::installTranslator(&translator);
+    return english;
 }
 
 bool UseDesktopLanguage() { return UseLanguage(QLocale::system()); }
+
+void UseProgramTexts() { QCoreApplication::removeTranslator(&Translation()); }

@@ -1,7 +1,11 @@
-// The program: seed the generator, build the two windows, run until the main
-// window closes.
+// The program: seed the generator, build the two windows, open the game file
+// named on the command line if any (as the desktop passes it), run until the
+// main window closes.
 #include <cstdio>
 #include <cstring>
+
+#include <QStringList>
+#include <QTimer>
 
 #include "UTileBlock.h"
 #include "UVersion.h"
@@ -26,6 +30,14 @@ int main(int argc, char** argv) {
         ApplyDesktopIdentity();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
+        // Qt has taken its own options out of the arguments; the first one
+        // left is the game file. It opens once the window is up, so that a
+        // file that cannot be opened is reported over it.
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.size() > 1) {
+            const QString path = arguments[1];
+            QTimer::singleShot(0, Form1, [path] { TApplication::HandleEvent([&] { Form1->OpenGameFile(path); }); });
+        }
         Application->Run();
     });
     return 0;

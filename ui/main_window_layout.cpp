@@ -49,12 +49,41 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, int left, int t
     return button;
 }
 
+// The shortcuts of the desktop for `key`, with `first` among them whatever
+// the desktop's scheme.
+QList<QKeySequence> Shortcuts(const QKeySequence& first, QKeySequence::StandardKey key) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    keys.removeAll(first);
+    keys.prepend(first);
+    return keys;
+}
+
 }  // namespace
 
 TForm1::TForm1() : TForm(kClientWidth, kClientHeight, /*hasMenu=*/true) {
     setWindowTitle(QStringLiteral("TILEBLOCK VERSION 2.0"));
     BuildLayout();
     BindHandlers();
+    ExplainList();
+}
+
+void TForm1::BuildGameMenu() {
+    Game1 = MainMenu1->addMenu(tr("Game"));
+    NewGame1 = Game1->addAction(tr("New game"));
+    NewGame1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::Key_F2)});
+    Open1 = Game1->addAction(tr("Open…"));
+    Open1->setShortcuts(Shortcuts(QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence::Open));
+    Save1 = Game1->addAction(tr("Save…"));
+    Save1->setShortcuts(Shortcuts(QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence::Save));
+    Game1->addSeparator();
+    TakeBack1 = Game1->addAction(tr("Take back"));
+    TakeBack1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = Game1->addAction(tr("Redo"));
+    Redo1->setShortcuts(Shortcuts(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo));
+    Game1->addSeparator();
+    Quit1 = Game1->addAction(tr("Quit"));
+    // One window: closing it is quitting.
+    Quit1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)});
 }
 
 void TForm1::BuildLayout() {
@@ -66,9 +95,7 @@ void TForm1::BuildLayout() {
     SetBounds(Image1, 1, 1, 398, 398);  // the panel's client area inside the bevel
 
     MainMenu1 = MainMenu();
-    Game1 = MainMenu1->addMenu(tr("Game"));
-    TakeBack1 = Game1->addAction(tr("Take back"));
-    TakeBack1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    BuildGameMenu();
     Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
     Version1 = Help1->addAction(QStringLiteral("Version"));
 
@@ -103,7 +130,7 @@ void TForm1::BuildLayout() {
     ListBox1 = new TListBox(client, /*itemHeight=*/12);
     SetBounds(ListBox1, 680, 8, 65, 393);
 
-    Label9 = CreateLabel(client, QString(), -12, 432, 432, 241, 12);
+    Label9 = CreateLabel(client, QString(), -12, 432, 432, 241, 12);  // the status line
 
     // Tab order: the panel takes no focus; then the group box (its checked
     // radio button), Edit1, Edit2, Set, Play, End, Edit3, the list, Hint.

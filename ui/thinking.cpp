@@ -1,5 +1,5 @@
 // The computer's thinking off the user-interface thread: the wait cursor and
-// the progress line under the buttons while it runs.
+// the progress on the status line while it runs.
 #include <atomic>
 #include <utility>
 
@@ -35,10 +35,7 @@ public:
     }
 
     // On the user-interface thread, when the thinking is over.
-    void Finish() {
-        poll_.stop();
-        label_->clear();
-    }
+    void Finish() { poll_.stop(); }
 
 private:
     static constexpr int kPollMs = 40;
@@ -66,6 +63,7 @@ RootValuation TForm1::RunThink(const Valuation& valuation, const QString& captio
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([&] {
         line.Finish();
+        ShowGameState();
         QApplication::restoreOverrideCursor();
     });
     RootValuation result;

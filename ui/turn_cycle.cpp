@@ -4,8 +4,8 @@
 #include "UTileBlock.h"
 #include "ban.h"
 #include "forms/dialogs.h"
+#include "game.h"
 #include "game_state.h"
-#include "move_list.h"
 #include "turn.h"
 
 int HitCell(int x, int y) {
@@ -31,38 +31,38 @@ void TForm1::Image1MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShif
 
     // The second click: a cell that is off the board, covered, or does not
     // make a vertical pair with the first drops the pick.
-    if (SecondCell == -1 || Board->cells[SecondCell] != 0 || !Board->Place(FirstCell, SecondCell, PLAYER_HUMAN)) {
+    if (SecondCell == -1 || Board->cells[SecondCell] != 0 || !game_->PlaceHuman(FirstCell, SecondCell)) {
         Picking = false;
         Repaint();
         return;
     }
-    PlayedMoves.Record(PLAYER_HUMAN, FirstCell, SecondCell);
     Picking = false;
     Repaint();  // the human's domino, without the highlight
-    ComputerReply(/*endIfHumanIsStuck=*/true);
+    ShowGameState();
+    ComputerReply();
 }
 
 TForm1::ComputerMove TForm1::ThinkComputerMove() {
-    const RootValuation valuation = RunThink(ComputerValuation, QStringLiteral("Thinking…"));
+    const RootValuation valuation = RunThink(ComputerValuation, tr("Thinking…"));
     ComputerMove move;
-    move.cell = PlayComputerMove(*Board, valuation, move.lines);
-    if (move.cell >= 0) PlayedMoves.Record(PLAYER_COMPUTER, move.cell, move.cell + 1);
+    move.cell = game_->PlayComputer(valuation, move.lines);
     return move;
 }
 
-void TForm1::ShowComputerMove(const ComputerMove& move, bool endIfHumanIsStuck) {
-    if (move.cell < 0) {
-        ShowMessage("You win!!");
+void TForm1::ShowComputerMove(const ComputerMove& move) {
+    if (move.cell >= 0) {
+        ListBox1->Clear();
+        listedSide_ = tileblock::Side::Computer;
+        for (const std::string& line : move.lines) ListBox1->Add(line);
+        Repaint();
+    }
+    ShowGameState();  // the line says how the game ended while the message is up
+    const auto& end = game_->End();
+    if (end && end->cause != tileblock::GameEnd::Cause::HumanHadNoMoveToStart) {
+        ShowMessage(tileblock::EndMessage(end->winner));
         Playing = false;  // only once the box has been closed
-        return;
     }
-    ListBox1->Clear();
-    for (const std::string& line : move.lines) ListBox1->Add(line);
-    Repaint();
-    if (endIfHumanIsStuck && CountMoves(*Board, tileblock::Side::Human) == 0) {
-        ShowMessage("Computer win!!");
-        Playing = false;
-    }
+    ShowGameState();
 }
 
-void TForm1::ComputerReply(bool endIfHumanIsStuck) { ShowComputerMove(ThinkComputerMove(), endIfHumanIsStuck); }
+void TForm1::ComputerReply() { ShowComputerMove(ThinkComputerMove()); }

@@ -4,7 +4,9 @@
 // board is drawn again; after every computer move its scored candidates are
 // listed. The game ends with "You win!!" when the computer has no move on its
 // turn and with "Computer win!!" when the human has none on theirs. "undo"
-// takes back the human's last move with the computer's reply to it.
+// takes back the human's last move with the computer's reply to it. The game
+// itself, its moves, its end and what undo takes back, is the engine's Game,
+// the same one the window plays.
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -13,17 +15,16 @@
 
 #include "board_text.h"
 #include "command.h"
-#include "engine_session.h"
+#include "game.h"
 #include "interrupt.h"
-#include "move_history.h"
-#include "move_list.h"
+#include "random.h"
 #include "turn.h"
 #include "usage_error.h"
 
 namespace tileblock::cli {
 namespace {
 
-constexpr const char* kPrompt = "Your move (top cell, hint or quit): ";
+constexpr const char* kPrompt = "Your move (top cell, hint, undo or quit): ";
 
 std::string Trim(const std::string& text) {
     const char* space = " \t\r\n\v\f";
@@ -39,13 +40,20 @@ std::string Lower(std::string text) {
     return text;
 }
 
-class Game {
+class TerminalGame {
 public:
-    Game(const Options& options, CommandIo& io)
-        : session_(options.rows, options.cols, options.level), io_(io), second_(options.second) {}
+    TerminalGame(const Options& options, CommandIo& io)
+        : game_(options.rows, options.cols, options.level), io_(io), second_(options.second) {
+        // The engine's current game for the length of the command, and the
+        // generator as at program start, so that every game starts alike
+        // however many ran before it in this process.
+        game_.MakeCurrent();
+        SeedRandom(1);
+    }
 
     int Run() {
         Introduce();
+        game_.Start(second_ ? Side::Computer : Side::Human);
         if (second_) {
             if (!ComputerMoves()) return 0;
         } else if (!HumanCanMove()) {
@@ -82,11 +90,11 @@ public:
     }
 
 private:
-    BAN& board() { return session_.board(); }
-    int cellCount() { return board().rows * board().cols; }
+    const BAN& board() const { return game_.board(); }
+    int cellCount() const { return board().rows * board().cols; }
 
     void Introduce() {
-        io_.out << "TileBlock on a " << board().rows << "x" << board().cols << " board, level " << session_.level()
+        io_.out << "TileBlock on a " << board().rows << "x" << board().cols << " board, level " << game_.level()
                 << ". You move " << (second_ ? "second" : "first") << ".\n";
         ShowRules();
         io_.out << '\n' << DrawBoard(board());
@@ -105,7 +113,7 @@ private:
 
     void ShowHint() {
         std::vector<std::string> lines;
-        const RootValuation valuation = ValueHumanMoves(board(), session_.level(), {}, InterruptFlag());
+        const RootValuation valuation = ValueHumanMoves(board(), game_.level(), {}, InterruptFlag());
         ThrowIfInterrupted();
         AppendHintLines(valuation, lines);
         io_.out << "Hint (cell :value, larger is better for you):\n" << WrapLines(lines);
@@ -144,11 +152,10 @@ private:
             io_.out << "Cell " << bottom << ", below " << top << ", is already covered.\n";
             return false;
         }
-        if (!board().Place(top, bottom, PLAYER_HUMAN)) {
+        if (!game_.PlaceHuman(top, bottom)) {
             io_.out << "Cells " << top << " and " << bottom << " cannot take your domino.\n";
             return false;
         }
-        history_.Record(PLAYER_HUMAN, top, bottom);
         io_.out << "You play " << top << " (cells " << top << " and " << bottom << ").\n" << DrawBoard(board());
         return true;
     }
@@ -156,14 +163,13 @@ private:
     // The computer's turn. False when the game is over after it.
     bool ComputerMoves() {
         std::vector<std::string> lines;
-        const RootValuation valuation = ValueComputerMoves(board(), session_.level(), {}, InterruptFlag());
+        const RootValuation valuation = ValueComputerMoves(board(), game_.level(), {}, InterruptFlag());
         ThrowIfInterrupted();
-        const int move = PlayComputerMove(board(), valuation, lines);
+        const int move = game_.PlayComputer(valuation, lines);
         if (move < 0) {
-            io_.out << "The computer has no move.\nYou win!!\n";
+            io_.out << "The computer has no move.\n" << EndMessage(Side::Human) << '\n';
             return false;
         }
-        history_.Record(PLAYER_COMPUTER, move, move + 1);
         io_.out << "Computer's candidates (cell :value):\n"
                 << WrapLines(lines) << "Computer plays " << move << " (cells " << move << " and " << move + 1 << ").\n"
                 << DrawBoard(board());
@@ -174,10 +180,10 @@ private:
     // board is as it was before that move, and it is the human's turn. The
     // generator is not rewound, so the computer may answer differently.
     void TakeBack() {
-        BAN& b = board();
+        const BAN& b = board();
         const int lastTop = b.humanCount > 0 ? b.humanMoves[b.humanCount - 1].first : -1;
         const int computerBefore = b.computerCount;
-        if (!history_.TakeBack(b)) {
+        if (!game_.TakeBack()) {
             io_.out << "Nothing to take back: you have not moved yet.\n";
             return;
         }
@@ -186,15 +192,15 @@ private:
                 << DrawBoard(b);
     }
 
-    // False, after announcing the computer's win, when the human has no move.
+    // False, after announcing the computer's win, when the game has ended
+    // with the human to move and without a move.
     bool HumanCanMove() {
-        if (CountMoves(board(), Side::Human) > 0) return true;
-        io_.out << "You have no move.\nComputer win!!\n";
+        if (!game_.End()) return true;
+        io_.out << "You have no move.\n" << EndMessage(Side::Computer) << '\n';
         return false;
     }
 
-    EngineSession session_;
-    MoveHistory history_;  // what "undo" takes back
+    Game game_;
     CommandIo& io_;
     bool second_;
 };
@@ -202,7 +208,7 @@ private:
 }  // namespace
 
 int RunPlay(const Options& options, CommandIo& io) {
-    Game game(options, io);
+    TerminalGame game(options, io);
     return game.Run();
 }
 

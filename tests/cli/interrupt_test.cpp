@@ -53,7 +53,7 @@ TEST_F(InterruptTest, StopsTheGameAtThePrompt) {
     const auto result = RunTool({"play", "--size", "3x3"}, "");
     EXPECT_EQ(result.status, kInterruptedStatus);
     EXPECT_EQ(result.err, "tileblock-cli: interrupted\n");
-    EXPECT_TRUE(result.out.ends_with("Your move (top cell, hint or quit): \n")) << result.out;
+    EXPECT_TRUE(result.out.ends_with("Your move (top cell, hint, undo or quit): \n")) << result.out;
 }
 
 // The real program, sent SIGINT while it solves a board that takes hours.

@@ -75,7 +75,7 @@ TEST(Play, HumanFirstOnTwoByTwoWinsAtOnce) {
                          "",
                          "   0  1",
                          "   2  3",
-                         "Your move (top cell, hint or quit): You play 0 (cells 0 and 2).",
+                         "Your move (top cell, hint, undo or quit): You play 0 (cells 0 and 2).",
                          "  /\\  1",
                          "  \\/  3",
                          "The computer has no move.",
@@ -175,7 +175,7 @@ TEST(Play, BadTypedMovesAreExplainedAndAskedAgain) {
                              "Game abandoned.\n",
                          });
     // Blank lines bring only a new prompt: one prompt for each line read.
-    EXPECT_EQ(Count(r.out, "Your move (top cell, hint or quit): "), 10u);
+    EXPECT_EQ(Count(r.out, "Your move (top cell, hint, undo or quit): "), 10u);
     EXPECT_EQ(Count(r.out, "Not a move"), 2u);
     EXPECT_EQ(Count(r.out, "You play "), 1u);
 }

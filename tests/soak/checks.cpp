@@ -1,5 +1,8 @@
 // The invariants the soak checks after every event.
+#include <QAction>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 
 #include <utility>
 
@@ -12,6 +15,8 @@
 namespace soak {
 namespace {
 
+constexpr TColor kListedMoveOutline = 0x00A000;
+
 // The counts, the cell sizes and the board describe the same game.
 std::string CheckGameState() {
     if (Board == nullptr) return "there is no board";
@@ -21,6 +26,11 @@ std::string CheckGameState() {
     if (RowCount < 1 || ColCount < 1) return "a board without cells";
     if (CellHeight != 400 / RowCount || CellWidth != 400 / ColCount) return "the cell sizes disagree with the counts";
     if (Picking && (FirstCell < 0 || FirstCell >= RowCount * ColCount)) return "a pick without a cell";
+    const tileblock::Game& game = Form1->CurrentGame();
+    if (Board != &game.board()) return "the engine's board is not the game's";
+    if (Form1->Label9->text() != Form1->StatusText()) return "the status line is behind the game";
+    if (Form1->TakeBack1->isEnabled() != game.CanTakeBack()) return "Take back is enabled where it cannot act, or not";
+    if (Form1->Redo1->isEnabled() != game.CanRedo()) return "Redo is enabled where it cannot act, or not";
     return {};
 }
 
@@ -82,6 +92,8 @@ std::string CheckPicture() {
                     return std::string(colour == clRed ? "red" : "blue") + " drawn off its side's cells" + where;
             } else if (colour == clYellow) {
                 if (!Picking || cell != FirstCell) return "yellow drawn off the picked cell" + where;
+            } else if (colour == kListedMoveOutline) {
+                if (Form1->ListBox1->selectedItems().isEmpty()) return "an outline without a selected line" + where;
             } else {
                 return "a colour the board does not use" + where;
             }
@@ -104,6 +116,8 @@ std::string CheckPicture() {
 
 bool Allowed(const std::string& message, MayShow mayShow) {
     if ((mayShow & MayShow::GameEnd) != 0 && (message == "You win!!" || message == "Computer win!!")) return true;
+    if ((mayShow & MayShow::FileError) != 0 && message.find("damaged.tileblock is not a game") != std::string::npos)
+        return true;
     return (mayShow & MayShow::NumberBoxError) != 0 &&
            (message.find("' is not a valid integer value") != std::string::npos ||
             message.rfind("The number of rows must be from 1 to 200", 0) == 0 ||

@@ -1,11 +1,14 @@
 // The events of the soak: what a user can do to the main window.
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -239,6 +242,55 @@ bool Keys(Soak& s) {
     return true;
 }
 
+// A folder of the soak's own for the game files it saves and opens.
+const QTemporaryDir& Folder() {
+    static const QTemporaryDir folder;
+    return folder;
+}
+
+// Save, then Open of the file just written: the same game comes back.
+bool SaveThenOpen(Soak& s) {
+    const QString path = Folder().filePath(QStringLiteral("soak.tileblock"));
+    const std::vector<int> cells = Board->cells;
+    const std::size_t moves = Form1->CurrentGame().moves().size();
+    if (!Form1->SaveGameFile(path) || !Form1->OpenGameFile(path)) return true;  // the check reports the message
+    if (Board->cells != cells || Form1->CurrentGame().moves().size() != moves)
+        s.messages.push_back("the game opened is not the game saved");
+    return true;
+}
+
+// A file that is not a game: its message, and nothing else changes.
+bool OpenADamagedFile(Soak& s) {
+    static const char* const texts[] = {"",
+                                        "TileBlock game file 1\nsize 5x5\n",
+                                        "TileBlock game file 1\nsize 0x5\n",
+                                        "TileBlock game file 9\n",
+                                        "\x89PNG\r\n",
+                                        "TileBlock game file 1\nsize 2x2\n"
+                                        "level 1\nfirst human\nmoves v0 v0\n"};
+    const QString path = Folder().filePath(QStringLiteral("damaged.tileblock"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(texts[s.Below(static_cast<int>(std::size(texts)))]);
+    file.close();
+    const std::vector<int> cells = Board->cells;
+    if (Form1->OpenGameFile(path)) s.messages.push_back("a damaged file opened");
+    if (Board->cells != cells) s.messages.push_back("a damaged file changed the board");
+    return true;
+}
+
+// A line of the list selected (its move outlined on the board), or none.
+bool SelectAListLine(Soak& s) {
+    const int lines = Form1->ListBox1->count();
+    if (lines == 0) return false;
+    if (s.OneIn(4)) {
+        Form1->ListBox1->clearSelection();
+    } else {
+        Form1->ListBox1->setCurrentRow(s.Below(lines));
+    }
+    return true;
+}
+
 // Input that arrives while the computer thinks: it waits and is carried out
 // afterwards, in order. Sent from inside the wait of the next move.
 bool ClicksWhileThinking(Soak& s) {
@@ -320,6 +372,21 @@ const std::vector<EventKind>& EventKinds() {
              takeBack->trigger();
              return true;
          }},
+        {"New game", 3, MayShow::GameEndOrNumberBoxError,
+         [](Soak&) {
+             if (!SetIsAffordable()) return false;
+             Form1->NewGame1->trigger();
+             return true;
+         }},
+        {"Redo", 4, MayShow::Nothing,
+         [](Soak&) {
+             if (!Form1->Redo1->isEnabled()) return false;
+             Form1->Redo1->trigger();
+             return true;
+         }},
+        {"Save, then Open", 1, MayShow::Nothing, SaveThenOpen},
+        {"Open a damaged file", 1, MayShow::FileError, OpenADamagedFile},
+        {"select a line of the list", 3, MayShow::Nothing, SelectAListLine},
         {"Version, then closed", 1, MayShow::Nothing,
          [](Soak& s) {
              CloseAboutBoxSoon(s);

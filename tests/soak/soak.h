@@ -25,10 +25,10 @@ struct Soak {
     void Note(const std::string& what) { ++counts[what]; }
 };
 
-// Messages an event may show, as a set of bits: the ends of a game, and for
-// Set the complaints about the number boxes. Anything else is an exception
-// that got away.
-enum MayShow : unsigned { Nothing = 0, GameEnd = 1, NumberBoxError = 2, GameEndOrNumberBoxError = 3 };
+// Messages an event may show, as a set of bits: the ends of a game, for Set
+// the complaints about the number boxes, for Open a file that is no game.
+// Anything else is an exception that got away.
+enum MayShow : unsigned { Nothing = 0, GameEnd = 1, NumberBoxError = 2, GameEndOrNumberBoxError = 3, FileError = 4 };
 
 // One kind of event. `weight` is how often it is drawn relative to the
 // others; `run` returns false when it does not apply now (it is then counted

@@ -39,12 +39,19 @@ TEST_F(CommandsTest, ComputerOpensOnTheFreshBoard) {
     EXPECT_EQ(Board->computerCount, 2);
 }
 
-TEST_F(CommandsTest, ComputerOpeningThatLeavesTheHumanStuckEndsNothing) {
+// The opening that leaves the human no move ends the game as a reply that
+// does so: drawn and listed, then "Computer win!!".
+TEST_F(CommandsTest, ComputerOpeningThatLeavesTheHumanStuckWins) {
     Set("2", "2");
+    qsizetype linesWhileShown = 0;
+    onMessage = [&] { linesWhileShown = ListLines().size(); };
     Play(false);
     EXPECT_EQ(Board->computerCount, 1);
-    EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(Playing);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Computer win!!");
+    EXPECT_TRUE(messages[0].playingWhileShown);
+    EXPECT_EQ(linesWhileShown, 2);
+    EXPECT_FALSE(Playing);
     ClickCell(0);
     ClickCell(2);
     ClickCell(1);

@@ -55,7 +55,7 @@ TEST(DesktopTitles, ReadExactlyAsTheProgramSetsThem) {
         delete Form2;
         delete Form1;
     }
-    UseLanguage(QLocale::c());
+    UseProgramTexts();
 }
 
 }  // namespace

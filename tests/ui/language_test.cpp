@@ -1,6 +1,7 @@
 // The windows' own texts in the desktop's language: English on an English
-// desktop, the program's own Japanese everywhere else, and the English
-// window laid out so that nothing overlaps or is cut.
+// desktop, Japanese everywhere else (the rules as the program has them, the
+// menus, the status line and the messages translated), and both windows laid
+// out so that nothing overlaps or is cut.
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 namespace {
 
 const char* const kRuleLine3 = "セルを埋めていきます。";
+constexpr int kTexts = 39;  // the texts of both windows that go through a translation
 
 QString Translated(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
 
@@ -32,22 +34,26 @@ TEST(UseLanguage, EnglishForEnglishLocalesOnly) {
         EXPECT_EQ(UseLanguage(QLocale(QString::fromLatin1(c.name))), c.english);
         EXPECT_EQ(Translated("TForm1", kRuleLine3),
                   c.english ? QStringLiteral("cells one above the other.") : QString::fromUtf8(kRuleLine3));
+        EXPECT_EQ(Translated("TForm1", "Game"), c.english ? QStringLiteral("Game") : QStringLiteral("ゲーム"));
     }
-    UseLanguage(QLocale::c());
+    UseProgramTexts();
 }
 
-// The translation file itself: every text has its English, none is left
-// unfinished or kept only for a text that is gone from the program.
-TEST(EnglishTranslation, EveryTextHasItsEnglishEntry) {
-    QFile file(QStringLiteral(TILEBLOCK_ENGLISH_TS));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << TILEBLOCK_ENGLISH_TS;
+// The translation files themselves: every text has its entry in each, none
+// is left unfinished or kept only for a text that is gone from the program.
+class TranslationFile : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(TranslationFile, EveryTextHasItsEntry) {
+    const auto [path, language] = GetParam();
+    QFile file(QString::fromUtf8(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
     QXmlStreamReader ts(&file);
     int messages = 0;
     QString source;
     while (!ts.atEnd()) {
         if (ts.readNext() != QXmlStreamReader::StartElement) continue;
         if (ts.name() == u"TS") {
-            EXPECT_EQ(ts.attributes().value("language"), u"en");
+            EXPECT_EQ(ts.attributes().value("language").toString().toStdString(), language);
         } else if (ts.name() == u"source") {
             source = ts.readElementText();
         } else if (ts.name() == u"translation") {
@@ -58,8 +64,13 @@ TEST(EnglishTranslation, EveryTextHasItsEnglishEntry) {
         }
     }
     EXPECT_FALSE(ts.hasError()) << ts.errorString().toStdString();
-    EXPECT_EQ(messages, 15);
+    EXPECT_EQ(messages, kTexts);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslationFile,
+                         ::testing::Values(std::make_pair(TILEBLOCK_ENGLISH_TS, "en"),
+                                           std::make_pair(TILEBLOCK_JAPANESE_TS, "ja_JP")),
+                         [](const auto& param) { return std::string(param.param.second).substr(0, 2); });
 
 // Every text that the windows show.
 QStringList ShownTexts(const QWidget* window) {
@@ -125,7 +136,7 @@ protected:
 
     void TearDown() override {
         UiTest::TearDown();
-        UseLanguage(QLocale::c());
+        UseProgramTexts();
     }
 };
 
@@ -189,7 +200,60 @@ TEST_F(EnglishWindowTest, ControlsKeepTheirPlacesAndNothingOverlapsOrIsCut) {
     ExpectNothingOverlapsOrIsCut();
 }
 
-class JapaneseWindowTest : public UiTest {};
+class JapaneseWindowTest : public UiTest {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(UseLanguage(QLocale(QStringLiteral("ja_JP"))));
+        UiTest::SetUp();
+    }
+
+    void TearDown() override {
+        UiTest::TearDown();
+        UseProgramTexts();
+    }
+};
+
+// The window's own additions in Japanese; the texts it has always had, in
+// either language, exactly as they were.
+TEST_F(JapaneseWindowTest, ShowsItsOwnTextsInJapanese) {
+    const TForm1& f = *Form1;
+    const struct {
+        const QString shown;
+        const char* japanese;
+    } cases[] = {
+        {f.Game1->title(), "ゲーム"},
+        {f.NewGame1->text(), "新しいゲーム"},
+        {f.Open1->text(), "開く…"},
+        {f.Save1->text(), "保存…"},
+        {f.TakeBack1->text(), "一手戻す"},
+        {f.Redo1->text(), "やり直す"},
+        {f.Quit1->text(), "終了"},
+        {f.Label4->text(), kRuleLine3},
+        {f.RadioButton1->text(), "あなたが先手"},
+        {f.Label9->text(), "Play を押すと始まります"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown.toStdString(), c.japanese);
+    EXPECT_EQ(f.Button1->text(), "Set");
+    EXPECT_EQ(f.Button2->text(), "Play");
+    EXPECT_EQ(f.Label8->text(), "level");
+    EXPECT_EQ(f.Help1->title(), "Help");
+    EXPECT_EQ(f.Version1->text(), "Version");
+    EXPECT_EQ(Form2->Label1->text(), "TileBlock.exe Version 2.0");
+}
+
+TEST_F(JapaneseWindowTest, StatusLineAndMessagesAreJapaneseButTheEndMessagesAreNot) {
+    Form1->Edit1->setText(QStringLiteral("0"));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "行の数は 1 から 200 までです（0 は使えません）。");
+    Set("2", "3");
+    Play();
+    EXPECT_EQ(Form1->Label9->text().toStdString(), "あなたの番です");
+    Move(0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "Computer win!!");
+    EXPECT_EQ(Form1->Label9->text().toStdString(), "2 手でコンピュータの勝ちです");
+}
 
 TEST_F(JapaneseWindowTest, NothingOverlapsOrIsCut) { ExpectNothingOverlapsOrIsCut(); }
 
@@ -203,8 +267,9 @@ TEST(DesktopLanguage, FollowsTheEnvironment) {
     Application->CreateForm(Form1);
     EXPECT_EQ(Form1->Label4->text(),
               expected == u"English" ? QStringLiteral("cells one above the other.") : QString::fromUtf8(kRuleLine3));
+    EXPECT_EQ(Form1->Game1->title(), expected == u"English" ? QStringLiteral("Game") : QStringLiteral("ゲーム"));
     delete Form1;
-    UseLanguage(QLocale::c());
+    UseProgramTexts();
 }
 
 }  // namespace

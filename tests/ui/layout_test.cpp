@@ -83,7 +83,7 @@ TEST_F(LayoutTest, MainWindow) {
         {"Button4", f.Button4, client, 520, 384, 65, 41, "Hint", 12},
         {"Button3", f.Button3, client, 600, 384, 73, 41, "End", 12},
         {"ListBox1", f.ListBox1, client, 680, 8, 65, 393, "", 12},
-        {"Label9", f.Label9, client, 432, 432, 241, 12, "", 12},  // empty until a think
+        {"Label9", f.Label9, client, 432, 432, 241, 12, "Press Play to start", 12},  // the status line
     });
     EXPECT_TRUE(f.RadioButton1->isChecked());
     EXPECT_FALSE(f.RadioButton2->isChecked());

@@ -1,64 +1,13 @@
 // Game > Take back (Ctrl+Z): the human's last move and the computer's reply
 // come off the board, which is then exactly as before the move, to the last
 // pixel, and the game goes on.
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-
 #include "ui_fixture.h"
 
 namespace {
 
-// What a player can see of the game, and the board's two move logs.
-struct GameView {
-    std::vector<int> cells;
-    std::vector<std::pair<int, int>> humanMoves, computerMoves;
-    QImage picture;
-
-    bool operator==(const GameView&) const = default;
-};
-
-void PrintTo(const GameView& view, std::ostream* os) {
-    *os << view.humanMoves.size() << " human and " << view.computerMoves.size() << " computer dominoes";
-}
-
-GameView View() {
-    GameView view;
-    view.cells.assign(Board->cells.begin(), Board->cells.begin() + Board->CellCount());
-    for (int i = 0; i < Board->humanCount; ++i)
-        view.humanMoves.emplace_back(Board->humanMoves[i].first, Board->humanMoves[i].second);
-    for (int i = 0; i < Board->computerCount; ++i)
-        view.computerMoves.emplace_back(Board->computerMoves[i].first, Board->computerMoves[i].second);
-    view.picture = Form1->Image1->Picture().copy();
-    return view;
-}
-
 class TakeBackTest : public UiTest {
 protected:
-    // As a player does it: Ctrl+Z on the window.
-    void TakeBack() {
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-        QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
-    }
-
-    void Move(int top) {
-        ClickCell(top);
-        ClickCell(top + ColCount);
-    }
 };
-
-TEST_F(TakeBackTest, IsTheGameMenusItemWithCtrlZ) {
-    const QList<QAction*> menus = Form1->MainMenu1->actions();
-    ASSERT_EQ(menus.size(), 2);
-    EXPECT_EQ(menus[0]->menu(), Form1->Game1);  // left of Help
-    EXPECT_EQ(menus[1]->menu(), Form1->Help1);
-    EXPECT_EQ(Form1->Game1->title(), "Game");
-    ASSERT_EQ(Form1->Game1->actions().size(), 1);
-    EXPECT_EQ(Form1->Game1->actions()[0], Form1->TakeBack1);
-    EXPECT_EQ(Form1->TakeBack1->text(), "Take back");
-    EXPECT_EQ(Form1->TakeBack1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-}
 
 TEST_F(TakeBackTest, InTheMiddleOfAGameGivesBackTheBoardAsBeforeTheMove) {
     Play();

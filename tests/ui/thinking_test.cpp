@@ -151,15 +151,16 @@ TEST_F(ThinkTest, WindowPaintsAndShowsProgressWhileItThinks) {
         std::function<void()> prepare, start;
         const char* progress;
         int lines;
+        std::string after;  // the status line once it is over
     } cases[] = {
         {"the computer's reply",
          [this] {
              Play();
              ClickCell(1);
          },
-         [this] { ClickCell(6); }, "Thinking… 1 / 16", 16},
-        {"the computer's opening", [] {}, [this] { Play(false); }, "Thinking… 1 / 20", 20},
-        {"a hint", [] {}, [this] { Hint(); }, "Hint… 1 / 20", 20},
+         [this] { ClickCell(6); }, "Thinking… 1 / 16", 16, "Your move"},
+        {"the computer's opening", [] {}, [this] { Play(false); }, "Thinking… 1 / 20", 20, "Your move"},
+        {"a hint", [] {}, [this] { Hint(); }, "Hint… 1 / 20", 20, "Press Play to start"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,9 +184,9 @@ TEST_F(ThinkTest, WindowPaintsAndShowsProgressWhileItThinks) {
         EXPECT_EQ(progress.toStdString(), c.progress);
         EXPECT_GT(paintsDuring, 0);
         EXPECT_EQ(cursor, Qt::WaitCursor);
-        // Over: no wait, no progress, and the result in the list.
+        // Over: no wait, the game's state in place of the progress, and the result in the list.
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        EXPECT_TRUE(Form1->Label9->text().isEmpty());
+        EXPECT_EQ(Form1->Label9->text().toStdString(), c.after);
         EXPECT_EQ(ListLines().size(), c.lines);
         EXPECT_TRUE(messages.empty());
     }
@@ -502,7 +503,7 @@ TEST_F(ThinkTest, ClosingTheWindowDuringAThinkEndsItCleanly) {
         EXPECT_TRUE(ListLines().isEmpty());
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        EXPECT_TRUE(Form1->Label9->text().isEmpty());
+        EXPECT_EQ(Form1->Label9->text(), Form1->StatusText());
         QApplication::processEvents();
         EXPECT_EQ(Application->Input().KeptCount(), 0);
         EXPECT_TRUE(ListLines().isEmpty());  // the kept Hint never comes
@@ -567,7 +568,7 @@ TEST_F(ThinkTest, FailedValuationIsShownAndTheWaitEnds) {
     EXPECT_EQ(Board->humanCount, 1);
     EXPECT_EQ(Board->computerCount, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(Form1->Label9->text().isEmpty());
+    EXPECT_EQ(Form1->Label9->text(), "Your move");  // the human's move stands
     HandleKeptInput();
     EXPECT_TRUE(Picking);
     EXPECT_EQ(FirstCell, 12);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +22,30 @@
 #include "forms/dialogs.h"
 #include "game_state.h"
 #include "random.h"
+
+// What a player can see of the game, and the board's two move logs.
+struct GameView {
+    std::vector<int> cells;
+    std::vector<std::pair<int, int>> humanMoves, computerMoves;
+    QImage picture;
+
+    bool operator==(const GameView&) const = default;
+};
+
+inline void PrintTo(const GameView& view, std::ostream* os) {
+    *os << view.humanMoves.size() << " human and " << view.computerMoves.size() << " computer dominoes";
+}
+
+inline GameView View() {
+    GameView view;
+    view.cells.assign(Board->cells.begin(), Board->cells.begin() + Board->CellCount());
+    for (int i = 0; i < Board->humanCount; ++i)
+        view.humanMoves.emplace_back(Board->humanMoves[i].first, Board->humanMoves[i].second);
+    for (int i = 0; i < Board->computerCount; ++i)
+        view.computerMoves.emplace_back(Board->computerMoves[i].first, Board->computerMoves[i].second);
+    view.picture = Form1->Image1->Picture().copy();
+    return view;
+}
 
 struct ShownMessage {
     std::string text;
@@ -59,6 +86,22 @@ protected:
     }
 
     void Hint() { QTest::mouseClick(Form1->Button4, Qt::LeftButton); }
+
+    // A key as a player presses it on the window, e.g. Ctrl+Z.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        QTest::keyClick(Form1, key, modifiers);
+    }
+
+    void TakeBack() { Key(Qt::Key_Z); }
+    void Redo() { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+
+    // The human's domino with its top cell at `top`, by two clicks.
+    void Move(int top) {
+        ClickCell(top);
+        ClickCell(top + ColCount);
+    }
 
     void ClickAt(int x, int y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
         QTest::mouseClick(Form1->Image1, button, keys, QPoint(x, y));
