@@ -253,6 +253,7 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std
                 break;
             case kOptJobSize:
                 options.jobSize = ParseJobSize(value);
+                break;
             case kOptGame:
                 options.gamePath = std::string(value);
                 break;
