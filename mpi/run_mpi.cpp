@@ -40,6 +40,7 @@ cli::Options ParseSolve(const std::vector<std::string>& args, bool& help) {
     }
     cli::Options options = cli::ParseOptions({args.begin() + 1, args.end()}, SolveCommand().options, "solve");
     help = options.help;
+    if (!help) cli::LoadGameOption(options);
     return options;
 }
 
