@@ -12,9 +12,19 @@
 // only when the environment variable TILEBLOCK_BENCH_9X9 is set:
 //
 //   TILEBLOCK_BENCH_9X9=1 solver_bench --benchmark_filter=size:9
+//
+// The twelve 10 x 10 positions after ten random moves of ten_move_set.tsv take
+// seconds to minutes each; with TILEBLOCK_BENCH_TEN_MOVES set they are solved on
+// one thread, where the positions searched are the same from run to run, in a
+// table of TILEBLOCK_BENCH_TABLE_MIB MiB (256 unless set):
+//
+//   TILEBLOCK_BENCH_TEN_MOVES=1 solver_bench --benchmark_filter=TenMoves
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "solver.h"
 
@@ -117,9 +127,69 @@ BENCHMARK(MovesThatWinOneAtATime)
     ->MeasureProcessCPUTime()
     ->Iterations(1);
 
+// One position of the set: its moves as `--moves` writes them ("h12,v40,...": the
+// computer's domino on cells 12 and 13, the human's on 40 and 50).
+struct TenMovePosition {
+    std::string name;
+    solver::Position board;
+    solver::Side toMove;
+};
+
+std::vector<TenMovePosition> ReadTenMoveSet(const char* path) {
+    std::vector<TenMovePosition> set;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, side, moves;
+        std::getline(fields, name, '\t');
+        std::getline(fields, side, '\t');
+        std::getline(fields, moves, '\t');
+        TenMovePosition pos{"TenMoves/candidate:" + name, Empty(10, 10),
+                            side == "human" ? solver::Side::Human : solver::Side::Computer};
+        std::istringstream list(moves);
+        std::string move;
+        while (std::getline(list, move, ',')) {
+            const int cell = std::stoi(move.substr(1));
+            pos.board.covered[static_cast<std::size_t>(cell)] = 1;
+            pos.board.covered[static_cast<std::size_t>(cell + (move[0] == 'h' ? 1 : 10))] = 1;
+        }
+        set.push_back(std::move(pos));
+    }
+    return set;
+}
+
+void RegisterTenMoves() {
+    const char* mib = std::getenv("TILEBLOCK_BENCH_TABLE_MIB");
+    const std::size_t tableBytes = (mib != nullptr ? std::stoull(mib) : std::size_t{256}) << 20;
+    for (const TenMovePosition& pos : ReadTenMoveSet(TILEBLOCK_TEN_MOVE_SET)) {
+        benchmark::RegisterBenchmark(pos.name.c_str(),
+                                     [pos, tableBytes](benchmark::State& state) {
+                                         std::uint64_t nodes = 0;
+                                         bool wins = false;
+                                         solver::Solver sizes(tableBytes);
+                                         sizes.SetThreads(1);
+                                         for (auto _ : state) {
+                                             solver::Solver s(tableBytes);
+                                             s.SetThreads(1);
+                                             wins = s.ToMoveWins(pos.board, pos.toMove);
+                                             nodes += s.Nodes();
+                                         }
+                                         Report(state, nodes, sizes);
+                                         state.SetLabel(wins ? "mover wins" : "mover loses");
+                                     })
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime()
+            ->Iterations(1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (std::getenv("TILEBLOCK_BENCH_TEN_MOVES") != nullptr) RegisterTenMoves();
     if (std::getenv("TILEBLOCK_BENCH_9X9") != nullptr) {
         benchmark::RegisterBenchmark("ToMoveWins/size:9/vertical:0", ToMoveWins)
             ->Args({9, 0})
