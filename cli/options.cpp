@@ -92,13 +92,14 @@ ToMove ParseToMove(std::string_view text) {
 std::uint64_t ParseJobSize(std::string_view text) {
     std::uint64_t value = 0;
     if (ReadDigits(text, value) != Digits::kOk || value == 0 || value > (std::uint64_t{1} << 63)) {
-        throw UsageError("bad job size " + Quoted(text) + ": expected a number of positions from 1 to 2^63");
+        throw UsageError("--job-size must be a whole number of positions from 1 to 2^63, e.g. 4194304; got " +
+                         Quoted(text));
     }
     return value;
 }
 
 std::uint64_t ParseMemory(std::string_view text, std::uint64_t physicalBytes) {
-    const std::string hint = ": expected a size such as 512M or 4G (K, M, G or T)";
+    const std::string hint = "--memory must be a size such as 512M or 4G (K, M, G or T); got ";
     std::string_view digits = text;
     int shift = 0;
     if (!digits.empty()) {
@@ -110,16 +111,16 @@ std::uint64_t ParseMemory(std::string_view text, std::uint64_t physicalBytes) {
     }
     std::uint64_t value = 0;
     const Digits read = ReadDigits(digits, value);
-    if (read == Digits::kMalformed) throw UsageError("bad memory size " + Quoted(text) + hint);
+    if (read == Digits::kMalformed) throw UsageError(hint + Quoted(text));
     constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
     if (read == Digits::kTooLarge || value > (kLimit >> shift)) {
-        throw UsageError("memory size " + Quoted(text) + " is too large");
+        throw UsageError("--memory " + Quoted(text) + " is too large");
     }
     const std::uint64_t bytes = value << shift;
     if (bytes < (std::uint64_t{1} << 20))
-        throw UsageError("memory size " + Quoted(text) + " is too small: at least 1M");
+        throw UsageError("--memory " + Quoted(text) + " is too small: at least 1M");
     if (physicalBytes != 0 && bytes > physicalBytes) {
-        throw UsageError("memory size " + Quoted(text) + " is more than this machine's " +
+        throw UsageError("--memory " + Quoted(text) + " is more than this machine's " +
                          std::to_string(physicalBytes >> 20) + "M");
     }
     return bytes;

@@ -12,9 +12,9 @@ constexpr std::string_view kThreads = "--threads";
 
 int ParseThreads(std::string_view text) {
     std::uint64_t value = 0;
-    if (cli::ReadDigits(text, value) != cli::Digits::kOk || value < 1 || value > kMaxThreads) {
-        throw cli::UsageError("bad threads " + cli::Quoted(text) + ": expected a whole number from 1 to " +
-                              std::to_string(kMaxThreads));
+    if (ReadDigits(text, value) != Digits::kOk || value < 1 || value > kMaxThreads) {
+        throw cli::UsageError("--threads must be a whole number from 1 to " + std::to_string(kMaxThreads) +
+                              ", e.g. 2; got " + Quoted(text));
     }
     return static_cast<int>(value);
 }

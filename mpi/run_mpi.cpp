@@ -35,7 +35,7 @@ cli::Options ParseSolve(const std::vector<std::string>& args, bool& help) {
     help = args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help";
     if (help) return {};
     if (args[0] != "solve") {
-        throw cli::UsageError("unknown command " + cli::Quoted(args[0]) + ": the one command is solve (see " +
+        throw cli::UsageError("unknown command " + Quoted(args[0]) + ": the one command is solve (see " +
                               kProgram + " --help)");
     }
     cli::Options options = cli::ParseOptions({args.begin() + 1, args.end()}, SolveCommand().options, "solve");
@@ -82,7 +82,7 @@ int RunCommand(const std::vector<std::string>& args, int workers, std::ostream& 
         err << kProgram << ": out of memory\n";
         return 1;
     } catch (const std::exception& error) {
-        err << kProgram << ": " << cli::Quoted(error.what()) << '\n';
+        err << kProgram << ": " << Quoted(error.what()) << '\n';
         return 1;
     }
 }
@@ -112,7 +112,7 @@ int RunWorkerRank(const std::vector<std::string>& args, std::ostream& err) {
     } catch (const std::exception& error) {
         // Rank 0 may be waiting for this rank's result: the whole run ends.
         const std::string what = dynamic_cast<const std::bad_alloc*>(&error) ? "out of memory" : error.what();
-        err << kProgram << ": rank " << WorldRank() << ": " << cli::Quoted(what) << '\n';
+        err << kProgram << ": rank " << WorldRank() << ": " << Quoted(what) << '\n';
         err.flush();
         MPI_Abort(MPI_COMM_WORLD, 1);
         return 1;

@@ -172,20 +172,20 @@ TEST_P(SolveMemory, SizesAreReadOrRefusedWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SolveMemory,
     ::testing::Values(MemoryCase{"64M", ""}, MemoryCase{"1m", ""}, MemoryCase{"1048576", ""}, MemoryCase{"1024k", ""},
-                      MemoryCase{"", "bad memory size \"\": expected a size such as 512M or 4G (K, M, G or T)"},
-                      MemoryCase{"M", "bad memory size \"M\": expected a size such as 512M or 4G (K, M, G or T)"},
-                      MemoryCase{"4GB", "bad memory size \"4GB\": expected a size such as 512M or 4G (K, M, G or T)"},
-                      MemoryCase{"-4G", "bad memory size \"-4G\": expected a size such as 512M or 4G (K, M, G or T)"},
-                      MemoryCase{"1.5G", "bad memory size \"1.5G\": expected a size such as 512M or 4G (K, M, G or T)"},
-                      MemoryCase{"0", "memory size \"0\" is too small: at least 1M"},
-                      MemoryCase{"1023K", "memory size \"1023K\" is too small: at least 1M"},
-                      MemoryCase{"8388609T", "memory size \"8388609T\" is too large"},
-                      MemoryCase{"99999999999999999999", "memory size \"99999999999999999999\" is too large"}));
+                      MemoryCase{"", "--memory must be a size such as 512M or 4G (K, M, G or T); got \"\""},
+                      MemoryCase{"M", "--memory must be a size such as 512M or 4G (K, M, G or T); got \"M\""},
+                      MemoryCase{"4GB", "--memory must be a size such as 512M or 4G (K, M, G or T); got \"4GB\""},
+                      MemoryCase{"-4G", "--memory must be a size such as 512M or 4G (K, M, G or T); got \"-4G\""},
+                      MemoryCase{"1.5G", "--memory must be a size such as 512M or 4G (K, M, G or T); got \"1.5G\""},
+                      MemoryCase{"0", "--memory \"0\" is too small: at least 1M"},
+                      MemoryCase{"1023K", "--memory \"1023K\" is too small: at least 1M"},
+                      MemoryCase{"8388609T", "--memory \"8388609T\" is too large"},
+                      MemoryCase{"99999999999999999999", "--memory \"99999999999999999999\" is too large"}));
 
 TEST(SolveMemoryLimit, MoreThanTheMachineHasIsRefused) {
     const CliResult r = RunTool({"solve", "--size", "4x4", "--memory", "4194303T"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("tileblock-cli: memory size \"4194303T\" is more than this machine's ", 0), 0U) << r.err;
+    EXPECT_EQ(r.err.rfind("tileblock-cli: --memory \"4194303T\" is more than this machine's ", 0), 0U) << r.err;
 }
 
 TEST(SolveProgress, OneLineRewritesItselfOnStandardError) {
