@@ -117,8 +117,7 @@ std::uint64_t ParseMemory(std::string_view text, std::uint64_t physicalBytes) {
         throw UsageError("--memory " + Quoted(text) + " is too large");
     }
     const std::uint64_t bytes = value << shift;
-    if (bytes < (std::uint64_t{1} << 20))
-        throw UsageError("--memory " + Quoted(text) + " is too small: at least 1M");
+    if (bytes < (std::uint64_t{1} << 20)) throw UsageError("--memory " + Quoted(text) + " is too small: at least 1M");
     if (physicalBytes != 0 && bytes > physicalBytes) {
         throw UsageError("--memory " + Quoted(text) + " is more than this machine's " +
                          std::to_string(physicalBytes >> 20) + "M");

@@ -45,9 +45,9 @@ struct Options {
     std::uint64_t memoryBytes = 0;  // solve's table size; 0 picks one that suits the machine
     bool allMoves = false;          // solve names every winning move, not the first
     std::uint64_t jobSize = 0;      // positions per job of a journaled proof; 0 picks the default
-    std::string gamePath;  // --game: the board, level and moves come from this file
-    unsigned given = 0;    // the OptionBits of the options on the command line
-    bool help = false;     // --help or -h was given; nothing else is run
+    std::string gamePath;           // --game: the board, level and moves come from this file
+    unsigned given = 0;             // the OptionBits of the options on the command line
+    bool help = false;              // --help or -h was given; nothing else is run
 };
 
 // One option as the parser and the usage text see it.

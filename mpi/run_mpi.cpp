@@ -35,8 +35,8 @@ cli::Options ParseSolve(const std::vector<std::string>& args, bool& help) {
     help = args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help";
     if (help) return {};
     if (args[0] != "solve") {
-        throw cli::UsageError("unknown command " + Quoted(args[0]) + ": the one command is solve (see " +
-                              kProgram + " --help)");
+        throw cli::UsageError("unknown command " + Quoted(args[0]) + ": the one command is solve (see " + kProgram +
+                              " --help)");
     }
     cli::Options options = cli::ParseOptions({args.begin() + 1, args.end()}, SolveCommand().options, "solve");
     help = options.help;

@@ -117,8 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                {"turn"},
                3,
                "unknown command \"turn\": the one command is solve (see tileblock-mpi --help)"},
-        BadRun{
-            "BadThreads", {"solve", "--threads", "0"}, 3, "--threads must be a whole number from 1 to 1024, e.g. 2; got \"0\""},
+        BadRun{"BadThreads",
+               {"solve", "--threads", "0"},
+               3,
+               "--threads must be a whole number from 1 to 1024, e.g. 2; got \"0\""},
         BadRun{"BadMove",
                {"solve", "--size", "4x4", "--moves", "h3"},
                3,
