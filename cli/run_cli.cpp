@@ -132,14 +132,22 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         out.flush();
         err << kProgram << ": " << error.what() << '\n';
         return kInterruptedStatus;
+    } catch (...) {
+        return ReportFailure(kProgram, err);
+    }
+}
+
+int ReportFailure(const char* program, std::ostream& err) {
+    try {
+        throw;
     } catch (const UsageError& error) {
-        err << kProgram << ": " << error.what() << '\n';
+        err << program << ": " << error.what() << '\n';
         return 2;
     } catch (const std::bad_alloc&) {
-        err << kProgram << ": out of memory\n";
+        err << program << ": out of memory\n";
         return 1;
     } catch (const std::exception& error) {
-        err << kProgram << ": " << Quoted(error.what()) << '\n';
+        err << program << ": " << Quoted(error.what()) << '\n';
         return 1;
     }
 }

@@ -15,6 +15,11 @@ namespace tileblock::cli {
 // Each call starts from a fresh board and a freshly seeded generator.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
+// Called inside a catch block: reports the exception being handled as `program`
+// reports a failed command, one line on `err`, and returns the status: 2 for bad
+// input, 1 for anything else. Rethrows what is neither.
+int ReportFailure(const char* program, std::ostream& err);
+
 // The text printed for --help.
 std::string UsageText();
 

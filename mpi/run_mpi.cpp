@@ -13,6 +13,7 @@
 #include "interrupt.h"
 #include "mpi_options.h"
 #include "ranks.h"
+#include "run_cli.h"
 #include "termination.h"
 #include "usage_error.h"
 #include "worker.h"
@@ -75,15 +76,8 @@ int RunCommand(const std::vector<std::string>& args, int workers, std::ostream& 
         err << kProgram << ": stopped before the end: a rank ended or the run was interrupted\n";
         err.flush();
         std::_Exit(cli::kInterruptedStatus);
-    } catch (const cli::UsageError& error) {
-        err << kProgram << ": " << error.what() << '\n';
-        return 2;
-    } catch (const std::bad_alloc&) {
-        err << kProgram << ": out of memory\n";
-        return 1;
-    } catch (const std::exception& error) {
-        err << kProgram << ": " << Quoted(error.what()) << '\n';
-        return 1;
+    } catch (...) {
+        return cli::ReportFailure(kProgram, err);
     }
 }
 

@@ -1,19 +1,14 @@
 // Ctrl+C: a search that would run for hours gives up, and the program ends
 // with one line and status 130 instead of being killed mid-output.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 #include "cli_run.h"
 #include "interrupt.h"
-
-extern char** environ;
+#include "sigint_program.h"
 
 namespace tileblock::cli {
 namespace {
@@ -58,18 +53,8 @@ TEST_F(InterruptTest, StopsTheGameAtThePrompt) {
 
 // The real program, sent SIGINT while it solves a board that takes hours.
 TEST_F(InterruptTest, TheProgramEndsWithStatus130OnSigint) {
-    const char* args[] = {TILEBLOCK_CLI_PATH, "solve", "--size", "9x9", nullptr};
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, args[0], &files, nullptr, const_cast<char**>(args), environ), 0);
-    posix_spawn_file_actions_destroy(&files);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(kill(pid, SIGINT), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const int status =
+        testing::InterruptAfter({TILEBLOCK_CLI_PATH, "solve", "--size", "9x9"}, std::chrono::milliseconds(300));
     ASSERT_TRUE(WIFEXITED(status)) << "killed rather than stopped";
     EXPECT_EQ(WEXITSTATUS(status), kInterruptedStatus);
 }

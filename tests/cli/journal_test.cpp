@@ -16,8 +16,7 @@
 
 #include "cli_run.h"
 #include "interrupt.h"
-
-extern char** environ;
+#include "sigint_program.h"
 
 namespace tileblock::cli::testing {
 namespace {
@@ -129,18 +128,8 @@ TEST_F(SolveJournal, FaultsAreRefusedWithOneLineAndStatus2) {
 // The real program, journaling a proof that takes hours, sent SIGINT: status 130 and
 // a journal of whole lines.
 TEST_F(SolveJournal, CtrlCEndsAJournaledProofWithTheJournalWhole) {
-    const char* args[] = {TILEBLOCK_CLI_PATH, "solve", "--size", "9x9", "--journal", path_.c_str(), nullptr};
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, args[0], &files, nullptr, const_cast<char**>(args), environ), 0);
-    posix_spawn_file_actions_destroy(&files);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_EQ(kill(pid, SIGINT), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const int status = InterruptAfter({TILEBLOCK_CLI_PATH, "solve", "--size", "9x9", "--journal", path_.c_str()},
+                                      std::chrono::milliseconds(1500));
     ASSERT_TRUE(WIFEXITED(status)) << "killed rather than stopped";
     EXPECT_EQ(WEXITSTATUS(status), kInterruptedStatus);
     const std::string journal = ReadAll(path_);

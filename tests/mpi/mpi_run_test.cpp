@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"BadSize",
                {"solve", "--size", "0x3"},
                3,
-               "bad size \"0x3\": expected RxC with rows and columns from 1 to 200"},
+               "--size must be RxC with rows and columns each a whole number from 1 to 200, e.g. 5x5; got \"0x3\""},
         BadRun{"OptionOfAnotherCommand", {"solve", "--level", "3"}, 3, "unknown option \"--level\" for solve"},
         BadRun{"AnotherCommand",
                {"turn"},
