@@ -57,8 +57,8 @@ const std::vector<OptionInfo>& AllOptions() {
          "the machine)",
          kOptMemory},
         {"--journal", "FILE",
-         "keep every settled position of the proof in FILE as it is found; the same command again "
-         "goes on from there",
+         "keep every settled position of the proof in FILE as it is found (and the solver's table in "
+         "FILE.table until the proof is done); the same command again goes on from there",
          kOptJournal},
         {"--job-size", "N",
          "with --journal, the positions a job of the proof may search before it is opened one move "

@@ -26,7 +26,7 @@ int WorkersOnThisHost() {
 
 std::size_t TableShare(int workers) {
     constexpr std::uint64_t kLeast = std::uint64_t{64} << 20;
-    constexpr std::uint64_t kMost = std::uint64_t{4} << 30;
+    constexpr std::uint64_t kMost = std::uint64_t{256} << 20;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageBytes = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageBytes <= 0) return std::size_t{256} << 20;

@@ -14,7 +14,7 @@ int WorldRank();
 struct HostShare {
     int threads = 1;             // the cores divided by the host's workers, at least 1
     std::size_t tableBytes = 0;  // an eighth of the memory divided by them, as a power
-                                 // of two from 64 MiB to 4 GiB (as tileblock-cli's one table)
+                                 // of two from 64 MiB to 256 MiB (as tileblock-cli's one table)
 };
 
 // Every rank calls it once, at the same point: the ranks of a host count themselves.

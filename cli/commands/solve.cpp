@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -26,6 +28,19 @@ namespace {
 // few seconds of search, so that a kill loses little and the manager's own work and
 // the jobs that give up stay small beside the proof.
 constexpr std::uint64_t kJobBudget = std::uint64_t{4} << 20;
+// On this machine every job runs on the one solver, whose table keeps what a job
+// that gave up learnt: its next try, with twice the budget, goes on from there
+// at little cost. Opening a position instead hands its moves out one by one in
+// the manager's order, which costs far more: on the empty 8 x 8 in jobs of 16 Ki
+// positions, 2.04 M positions with eight tries against 2.39 M with four and 19.6 M
+// with one (the search without jobs: 2.03 M). Across machines the jobs of one
+// position land on different tables, and opening early is what lets ranks share
+// the work: there the manager's own number of tries stands.
+constexpr int kLocalAttempts = 8;
+
+// The table of a journaled proof is kept beside its journal, so that a proof started
+// again after a stop does not search again what its unfinished jobs had learnt.
+std::string TableFileOf(const std::string& journal) { return journal + ".table"; }
 
 solver::Position PositionOf(const BAN& board) {
     solver::Position p{board.rows, board.cols, {}};
@@ -115,12 +130,20 @@ SideAnswer SolveDirectly(solver::Solver& solver, const solver::Position& root, S
 // With a journal, or with a driver that runs jobs elsewhere, the proof manager runs
 // the proof in jobs and the journal (if any) keeps every position it settles.
 SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Side side, proof::JournalFile* journal,
-                       const ProofDriver& driver, ProofProgress& progress, Totals& totals) {
+                       const ProofDriver& driver, ProofProgress& progress, Totals& totals, std::ostream& err) {
     proof::LocalProofOptions local;
     local.tableBytes = static_cast<std::size_t>(options.memoryBytes);
     local.stop = InterruptFlag();
-    const proof::ProofOptions proofOptions{options.jobSize != 0 ? options.jobSize : kJobBudget,
-                                           options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
+    if (journal) {
+        local.tableFile = TableFileOf(options.journal);
+        local.tableWarning = [&err](const std::string& error) {
+            err << "tileblock-cli: warning: the table could not be kept beside the journal (" << error
+                << "); a run started again after a stop searches again what it held\n";
+        };
+    }
+    proof::ProofOptions proofOptions{options.jobSize != 0 ? options.jobSize : kJobBudget,
+                                     options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
+    if (!driver) proofOptions.attempts = kLocalAttempts;
     proof::ProofManager manager(root, side, proofOptions,
                                 journal ? journal->Contents().entries : std::vector<proof::Settled>{});
     bool done = false;
@@ -174,9 +197,14 @@ int RunSolveWith(const Options& options, CommandIo& io, const ProofDriver& drive
     for (const Side side : {Side::Computer, Side::Human}) {
         if (options.toMove == (side == Side::Computer ? ToMove::kHuman : ToMove::kComputer)) continue;
         SideAnswer answer = direct ? SolveDirectly(*direct, root, side, options.allMoves, progress, totals)
-                                   : SolveByJobs(options, root, side, journal.get(), driver, progress, totals);
+                                   : SolveByJobs(options, root, side, journal.get(), driver, progress, totals, io.err);
         std::sort(answer.moves.begin(), answer.moves.end());
         answers.push_back(std::move(answer));
+    }
+    // The proof is whole in the journal now: the table kept beside it is of no more use.
+    if (journal && !driver) {
+        std::remove(TableFileOf(options.journal).c_str());
+        std::remove((TableFileOf(options.journal) + ".new").c_str());
     }
     for (const SideAnswer& answer : answers) PrintAnswer(answer, io.out);
     if (options.stats) {

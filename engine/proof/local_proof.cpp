@@ -4,6 +4,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
+
+#include "table_snapshot.h"
 
 namespace proof {
 namespace {
@@ -17,15 +20,53 @@ struct Slot {
     bool quit = false;
 };
 
+bool Stopped(const LocalProofOptions& options) {
+    return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
+}
+
+// Keeps a worker's table in a file between runs (see table_snapshot.h).
+class TableKeeper {
+public:
+    TableKeeper(solver::Solver& solver, const LocalProofOptions& options)
+        : solver_(solver), options_(options), lastCopy_(std::chrono::steady_clock::now()) {
+        LoadTableSnapshot(solver_, options_.tableFile);
+    }
+
+    // Copies the table when it is due, or when the run is being stopped (a job that
+    // gave up then was called back): what the stopped jobs learnt is kept too. The
+    // error of a copy that failed, once.
+    std::optional<std::string> AfterJob(bool gaveUp) {
+        if (failed_) return std::nullopt;
+        const auto now = std::chrono::steady_clock::now();
+        const bool stopping = gaveUp && Stopped(options_);
+        if (!stopping && std::chrono::duration<double>(now - lastCopy_).count() < options_.tableSaveSeconds) {
+            return std::nullopt;
+        }
+        std::string error;
+        failed_ = !SaveTableSnapshot(solver_, options_.tableFile, error);
+        lastCopy_ = std::chrono::steady_clock::now();
+        return failed_ ? std::optional<std::string>(error) : std::nullopt;
+    }
+
+private:
+    solver::Solver& solver_;
+    const LocalProofOptions& options_;
+    std::chrono::steady_clock::time_point lastCopy_;
+    bool failed_ = false;
+};
+
 class Pool {
 public:
     explicit Pool(const LocalProofOptions& options) : slots_(static_cast<std::size_t>(std::max(1, options.workers))) {
         const std::size_t tableBytes = options.tableBytes != 0 ? options.tableBytes : solver::DefaultTableBytes();
         for (Slot& slot : slots_) {
-            threads_.emplace_back([this, &slot, tableBytes, threads = options.threadsPerWorker] {
+            const bool keepsTable = &slot == &slots_.front() && !options.tableFile.empty();
+            threads_.emplace_back([this, &slot, tableBytes, keepsTable, &options] {
                 solver::Solver solver(tableBytes);
-                solver.SetThreads(threads);
-                Work(slot, solver);
+                solver.SetThreads(options.threadsPerWorker);
+                std::optional<TableKeeper> keeper;
+                if (keepsTable) keeper.emplace(solver, options);
+                Work(slot, solver, keeper ? &*keeper : nullptr);
             });
         }
     }
@@ -48,9 +89,11 @@ public:
     std::vector<Slot>& Slots() { return slots_; }
     std::mutex& Mutex() { return mutex_; }
     std::condition_variable& Changed() { return changed_; }
+    // Under Mutex(): why a copy of the table failed, once.
+    std::optional<std::string> TakeTableWarning() { return std::exchange(tableWarning_, std::nullopt); }
 
 private:
-    void Work(Slot& slot, solver::Solver& solver) {
+    void Work(Slot& slot, solver::Solver& solver, TableKeeper* keeper) {
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait(lock, [&] { return slot.quit || (slot.job && !slot.result); });
@@ -58,7 +101,10 @@ private:
             const Job job = *slot.job;
             lock.unlock();
             const JobResult result = RunJob(solver, job, &slot.callBack);
+            const std::optional<std::string> failure =
+                keeper != nullptr ? keeper->AfterJob(result.outcome == JobOutcome::GaveUp) : std::nullopt;
             lock.lock();
+            if (failure) tableWarning_ = failure;
             slot.result = result;
             changed_.notify_all();
         }
@@ -68,11 +114,8 @@ private:
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::optional<std::string> tableWarning_;
 };
-
-bool Stopped(const LocalProofOptions& options) {
-    return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
-}
 
 }  // namespace
 
@@ -94,7 +137,9 @@ bool RunLocalProof(ProofManager& manager, const LocalProofOptions& options, cons
                         if (other.job && other.job->id == moot) other.callBack.store(true);
                     }
                 }
+                const std::optional<std::string> warning = pool.TakeTableWarning();
                 lock.unlock();
+                if (warning && options.tableWarning) options.tableWarning(*warning);
                 listener(manager.TakeSettled(), manager.Counts());
                 lock.lock();
             }

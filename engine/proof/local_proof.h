@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 #include "proof_manager.h"
 
@@ -13,6 +14,14 @@ struct LocalProofOptions {
     int threadsPerWorker = 0;                 // each solver's threads; 0 picks the number of cores
     std::size_t tableBytes = 0;               // each solver's table; 0 picks solver::DefaultTableBytes()
     const std::atomic<bool>* stop = nullptr;  // when set, running jobs are called back and the run ends
+    // Where the first worker's table is kept between runs (empty: nowhere; see
+    // table_snapshot.h): taken back before its first job, written again after a job
+    // once `tableSaveSeconds` have passed since the last copy, and once more when
+    // the run is stopped.
+    std::string tableFile;
+    double tableSaveSeconds = 60;
+    // Told, on the calling thread, when a copy could not be written (none is tried again).
+    std::function<void(const std::string& error)> tableWarning;
 };
 
 // Told after every result, on the calling thread: settled lines to keep and the counts.

@@ -77,6 +77,9 @@ struct ProofOptions {
     // On resuming, a position an earlier run tried to the end and opened gets one more
     // job at the largest budget before its children run, so that they find a warm table.
     bool warmUp = true;
+    // How much harder to disprove a position not yet searched counts for each move
+    // before its own in its parent's order (0: all alike).
+    std::uint64_t siblingPenalty = 1000;
 };
 
 // How far the proof is, for progress lines.

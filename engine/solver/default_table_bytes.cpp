@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 constexpr std::uint64_t kFewest = 64 * kMiB;
-constexpr std::uint64_t kMost = 4096 * kMiB;
+constexpr std::uint64_t kMost = 256 * kMiB;
 constexpr std::uint64_t kUnknown = 256 * kMiB;
 
 // 0 when the system does not tell.

@@ -32,9 +32,11 @@ struct Position {
 using Side = tileblock::Side;  // the computer places horizontal pairs, the human vertical ones
 
 // A table size that suits this machine for a long proof: an eighth of its
-// physical memory, rounded down to a power of two, between 64 MiB and 4 GiB
+// physical memory, rounded down to a power of two, between 64 MiB and 256 MiB
 // (256 MiB where the memory cannot be read). An eighth leaves room for the
-// desktop and other programs; beyond 4 GiB a larger table has saved little.
+// desktop and other programs. A larger table keeps more but is slower to reach:
+// on the empty 9 x 9, 2 GiB searched 3 % fewer positions than 256 MiB and took
+// a quarter longer (docs/solver.md, "The table's size").
 std::size_t DefaultTableBytes();
 
 class Solver {
@@ -90,6 +92,15 @@ public:
     // Forgets every solved position and bounds the table by `bytes` from the next
     // call on. Not while a call is running.
     void SetTableBytes(std::size_t bytes);
+
+    // The table's solved positions, written out so that a later run (a proof started
+    // again after a stop) can take them back: through `write`, in pieces of up to
+    // 64 KiB. Not while a call is running.
+    void SaveTable(const std::function<void(const void* data, std::size_t bytes)>& write) const;
+    // Takes back what SaveTable wrote, through `read` (false: no more bytes). Only a
+    // table of the same size takes it, and only whole and unchanged: otherwise
+    // false, and the table is left empty. Not while a call is running.
+    bool LoadTable(const std::function<bool(void* data, std::size_t bytes)>& read);
 
 private:
     struct Impl;

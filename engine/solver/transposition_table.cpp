@@ -314,4 +314,76 @@ void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
     Put(b->sequence, sequence + 2, std::memory_order_release);
 }
 
+namespace {
+
+// A saved table: this word, the bucket count and the part in use, then each block
+// of buckets with an entry (its number, then the block), then kEndBlock and a
+// check sum of everything before it.
+constexpr std::uint64_t kSavedMagic = 0x31454c4241544254ULL;  // "TBTABLE1"
+constexpr std::uint64_t kEndBlock = ~std::uint64_t{0};
+constexpr std::size_t kBlockBuckets = 1024;
+
+// FNV-1a over 64-bit words: cheap, and any damage to a block shows.
+struct CheckSum {
+    std::uint64_t value = 0xcbf29ce484222325ULL;
+    void Add(const std::uint64_t* words, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) value = (value ^ words[i]) * 0x100000001b3ULL;
+    }
+};
+
+}  // namespace
+
+void TranspositionTable::SaveTo(const Writer& write) const {
+    CheckSum sum;
+    const auto put = [&](const void* data, std::size_t bytes) {
+        sum.Add(static_cast<const std::uint64_t*>(data), bytes / sizeof(std::uint64_t));
+        write(data, bytes);
+    };
+    const std::uint64_t head[3] = {kSavedMagic, bucketCount_, activeMask_};
+    put(head, sizeof head);
+    const std::size_t used = buckets_ == nullptr ? 0 : activeMask_ + 1;
+    for (std::size_t first = 0; first < used; first += kBlockBuckets) {
+        const std::size_t count = std::min(kBlockBuckets, used - first);
+        const auto* words = reinterpret_cast<const std::uint64_t*>(buckets_ + first);
+        if (std::all_of(words, words + count * 8, [](std::uint64_t w) { return w == 0; })) continue;
+        const std::uint64_t number = first / kBlockBuckets;
+        put(&number, sizeof number);
+        put(buckets_ + first, count * sizeof(Bucket));
+    }
+    put(&kEndBlock, sizeof kEndBlock);
+    write(&sum.value, sizeof sum.value);
+}
+
+bool TranspositionTable::LoadFrom(const Reader& read) {
+    Clear();
+    CheckSum sum;
+    const auto get = [&](void* data, std::size_t bytes) {
+        if (!read(data, bytes)) return false;
+        sum.Add(static_cast<const std::uint64_t*>(data), bytes / sizeof(std::uint64_t));
+        return true;
+    };
+    std::uint64_t head[3];
+    if (!get(head, sizeof head) || head[0] != kSavedMagic || head[1] != bucketCount_ || head[2] >= bucketCount_ ||
+        !std::has_single_bit(head[2] + 1)) {
+        return false;
+    }
+    Prepare();
+    const std::size_t used = head[2] + 1;
+    for (;;) {
+        std::uint64_t number = 0;
+        if (!get(&number, sizeof number)) break;
+        if (number == kEndBlock) {
+            std::uint64_t expected = 0;
+            if (!read(&expected, sizeof expected) || expected != sum.value) break;
+            activeMask_ = head[2];
+            return true;
+        }
+        if (number >= (used + kBlockBuckets - 1) / kBlockBuckets) break;
+        const std::size_t first = number * kBlockBuckets;
+        if (!get(buckets_ + first, std::min(kBlockBuckets, used - first) * sizeof(Bucket))) break;
+    }
+    Clear();
+    return false;
+}
+
 }  // namespace solver::detail

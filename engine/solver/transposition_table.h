@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace solver::detail {
 
@@ -68,6 +69,16 @@ public:
     void Resize(std::size_t bytes);
 
     std::size_t Bytes() const { return bucketCount_ * sizeof(Bucket); }
+
+    // Writes the table's entries out through `write` (a few calls of up to 64 KiB
+    // each), so that a later run can take them back with Load. Not while searching.
+    using Writer = std::function<void(const void* data, std::size_t bytes)>;
+    void SaveTo(const Writer& write) const;
+    // Takes back what SaveTo wrote, through `read` (false: no more bytes). Only a table
+    // of the same size takes it, and only whole and unchanged (a check sum guards
+    // it): otherwise false, and the table is left empty. Not while searching.
+    using Reader = std::function<bool(void* data, std::size_t bytes)>;
+    bool LoadFrom(const Reader& read);
 
 private:
     struct Bucket {

@@ -61,6 +61,8 @@ TEST_F(SolveJournal, ASecondRunTakesEverySettledPositionAndSearchesNothing) {
     const std::string journal = ReadAll(path_);
     EXPECT_EQ(journal.substr(0, journal.find('\n')), "tileblock-journal 1 size 5x4 moves h0 to-move both");
     EXPECT_GT(Lines(journal), 2);
+    // The proof is whole in the journal: the table kept beside it for a restart is gone.
+    EXPECT_FALSE(std::filesystem::exists(path_ + ".table"));
 
     const CliResult again = Solve();
     EXPECT_EQ(again.status, 0) << again.err;
@@ -128,13 +130,17 @@ TEST_F(SolveJournal, FaultsAreRefusedWithOneLineAndStatus2) {
 // The real program, journaling a proof that takes hours, sent SIGINT: status 130 and
 // a journal of whole lines.
 TEST_F(SolveJournal, CtrlCEndsAJournaledProofWithTheJournalWhole) {
-    const int status = InterruptAfter({TILEBLOCK_CLI_PATH, "solve", "--size", "9x9", "--journal", path_.c_str()},
-                                      std::chrono::milliseconds(1500));
+    const int status =
+        InterruptAfter({TILEBLOCK_CLI_PATH, "solve", "--size", "9x9", "--memory", "16M", "--journal", path_.c_str()},
+                       std::chrono::milliseconds(1500));
     ASSERT_TRUE(WIFEXITED(status)) << "killed rather than stopped";
     EXPECT_EQ(WEXITSTATUS(status), kInterruptedStatus);
     const std::string journal = ReadAll(path_);
     EXPECT_EQ(journal.rfind("tileblock-journal 1 size 9x9 moves - to-move both\n", 0), 0U) << journal;
     EXPECT_TRUE(journal.ends_with('\n'));
+    // What the stopped job had learnt is kept for the next run.
+    EXPECT_TRUE(std::filesystem::exists(path_ + ".table"));
+    EXPECT_FALSE(std::filesystem::exists(path_ + ".table.new"));
 }
 
 struct MemoryCase {

@@ -94,6 +94,23 @@ TEST(ProofManager, TheSmallestDisproofNumberIsWorkedOnFirst) {
     EXPECT_EQ(std::count(next->position.covered.begin(), next->position.covered.end(), 1), 2);
 }
 
+TEST(ProofManager, BelowTheRootTheFirstMoveIsFollowedBeforeItsSiblingsAreTried) {
+    // The root's first move A (human to move) gives up and is opened; so does A's
+    // first answer a1. Its siblings a2, a3, ... are not tried yet: the next job is one
+    // move deeper in a1, which is the likeliest to settle A, not a2.
+    ProofManager manager(Empty(5, 5), Side::Computer, Naming(MoveNaming::First));
+    for (int depth = 1; depth <= 2; ++depth) {
+        const std::optional<Job> job = manager.NextJob();
+        ASSERT_TRUE(job.has_value());
+        EXPECT_EQ(std::count(job->position.covered.begin(), job->position.covered.end(), 1), 2 * depth);
+        manager.Report({job->id, JobOutcome::GaveUp, 10, 1.0});
+    }
+    const std::optional<Job> third = manager.NextJob();
+    ASSERT_TRUE(third.has_value());
+    EXPECT_EQ(std::count(third->position.covered.begin(), third->position.covered.end(), 1), 6);
+    EXPECT_EQ(third->toMove, Side::Human);
+}
+
 TEST(ProofManager, AResultSettlesTheRootAndCallsBackTheJobsItMadeMoot) {
     // 1x4: the computer's moves are h0, h1, h2 (h0 and h2 mirror each other). After
     // h1 the human has no move and loses; after h0 the computer can still play h2.

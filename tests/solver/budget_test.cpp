@@ -116,7 +116,7 @@ TEST(SolverTableSize, DefaultIsAPowerOfTwoWithinItsBounds) {
     const std::size_t bytes = solver::DefaultTableBytes();
     EXPECT_TRUE(std::has_single_bit(bytes));
     EXPECT_GE(bytes, std::size_t{64} << 20);
-    EXPECT_LE(bytes, std::size_t{4096} << 20);
+    EXPECT_LE(bytes, std::size_t{256} << 20);
 }
 
 // A new size forgets what was learnt and bounds the table from the next call on.
