@@ -48,12 +48,35 @@ public:
         return failed_ ? std::optional<std::string>(error) : std::nullopt;
     }
 
+    std::uint64_t SegmentPositions() const { return std::max<std::uint64_t>(options_.segmentPositions, 1); }
+
 private:
     solver::Solver& solver_;
     const LocalProofOptions& options_;
     std::chrono::steady_clock::time_point lastCopy_;
     bool failed_ = false;
 };
+
+// A job on the worker that keeps its table runs in segments of at most
+// `segmentPositions`, each going on from what the one before left in the table (at
+// the cost of walking down to where it stopped), so that the table is copied while a
+// long job runs too, not only between jobs.
+JobResult RunInSegments(solver::Solver& solver, const Job& job, const std::atomic<bool>& callBack, TableKeeper& keeper,
+                        std::optional<std::string>& failure) {
+    JobResult total{job.id, JobOutcome::GaveUp, 0, 0};
+    std::uint64_t left = job.budget;
+    for (;;) {
+        Job segment = job;
+        segment.budget = std::min(left, keeper.SegmentPositions());
+        const JobResult part = RunJob(solver, segment, &callBack);
+        total.outcome = part.outcome;
+        total.positions += part.positions;
+        total.seconds += part.seconds;
+        left -= std::min(left, part.positions);
+        if (std::optional<std::string> error = keeper.AfterJob(part.outcome == JobOutcome::GaveUp)) failure = error;
+        if (part.outcome != JobOutcome::GaveUp || left == 0 || callBack.load()) return total;
+    }
+}
 
 class Pool {
 public:
@@ -100,9 +123,9 @@ private:
             if (slot.quit) return;
             const Job job = *slot.job;
             lock.unlock();
-            const JobResult result = RunJob(solver, job, &slot.callBack);
-            const std::optional<std::string> failure =
-                keeper != nullptr ? keeper->AfterJob(result.outcome == JobOutcome::GaveUp) : std::nullopt;
+            std::optional<std::string> failure;
+            const JobResult result = keeper != nullptr ? RunInSegments(solver, job, slot.callBack, *keeper, failure)
+                                                       : RunJob(solver, job, &slot.callBack);
             lock.lock();
             if (failure) tableWarning_ = failure;
             slot.result = result;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,9 @@ struct LocalProofOptions {
     // the run is stopped.
     std::string tableFile;
     double tableSaveSeconds = 60;
+    // That worker runs a long job in segments of this many positions, so that its
+    // table is copied while the job runs (each segment goes on from the last).
+    std::uint64_t segmentPositions = std::uint64_t{16} << 20;
     // Told, on the calling thread, when a copy could not be written (none is tried again).
     std::function<void(const std::string& error)> tableWarning;
 };

@@ -106,5 +106,23 @@ TEST_F(TableSnapshot, AStoppedProofKeepsItsTableAndTheNextRunGoesOnFromIt) {
     EXPECT_LT(warm.Counts().positions + firstPositions / 2, cold.Counts().positions);
 }
 
+// A long job on the worker that keeps the table runs in segments, the table copied
+// between them: no job gives up for it, and the copy is made while they run.
+TEST_F(TableSnapshot, LongJobsAreCopiedWhileTheyRunAndNeverGiveUp) {
+    const solver::Position root = Empty(6, 9);
+    proof::LocalProofOptions options;
+    options.threadsPerWorker = 1;
+    options.tableBytes = kTableBytes;
+    options.tableFile = path_;
+    options.tableSaveSeconds = 0;
+    options.segmentPositions = 20000;
+    proof::ProofManager manager(root, Side::Computer, {std::uint64_t{1} << 40, MoveNaming::All, 1});
+    ASSERT_TRUE(proof::RunLocalProof(manager, options, [](const auto&, const auto&) {}));
+    EXPECT_EQ(manager.Counts().gaveUp, 0U);
+    EXPECT_GT(manager.Counts().positions, 20000U * 4);
+    EXPECT_TRUE(std::filesystem::exists(path_));
+    EXPECT_EQ(manager.RootWins(), solver::Solver(kTableBytes).ToMoveWins(root, Side::Computer));
+}
+
 }  // namespace
 }  // namespace proof_test
