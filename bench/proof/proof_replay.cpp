@@ -1,6 +1,6 @@
 // proof_replay: how a proof recorded in a journal would run on many workers.
 //
-//   proof_replay JOURNAL [--workers 1,8,64,512] [--budget N] [--to-move computer|human]
+//   proof_replay JOURNAL [--workers 1,8,64,512] [--budget N] [--to-move computer|human] [--penalty N]
 //   proof_replay --record JOURNAL RxC computer|human BUDGET
 //
 // The second form proves the empty board on one thread with jobs of BUDGET
@@ -135,8 +135,9 @@ struct Replay {
     bool done = false;
 };
 
-Replay Simulate(const Proof& proof, proof::Side side, int workers, std::uint64_t budget, std::uint64_t timeLimit) {
-    proof::ProofManager manager(proof.root, side, proof::ProofOptions{budget, proof::MoveNaming::First});
+Replay Simulate(const Proof& proof, proof::Side side, int workers, const proof::ProofOptions& options,
+                std::uint64_t timeLimit) {
+    proof::ProofManager manager(proof.root, side, options);
     std::vector<std::optional<Running>> slots(static_cast<std::size_t>(workers));
     Replay replay;
     std::uint64_t now = 0;
@@ -227,16 +228,22 @@ int RecordProof(const std::string& path, const std::string& size, const std::str
 int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "--record")
         return RecordProof(argv[2], argv[3], argv[4], std::stoull(argv[5]));
-    if (argc < 2) Fail("usage: proof_replay JOURNAL [--workers 1,8,64,512] [--budget N] [--to-move SIDE]");
+    if (argc < 2)
+        Fail("usage: proof_replay JOURNAL [--workers 1,8,64,512] [--budget N] [--to-move SIDE] [--penalty N]");
     Proof proof = ReadProof(argv[1]);
     std::vector<int> workerCounts = {1, 8, 64, 512};
-    std::uint64_t budget = proof::ProofOptions{}.budget;
+    // The manager's choices as in the recorded run: `--penalty` is its weight on a
+    // move's place in its parent's order (ProofOptions::siblingPenalty; 0 for
+    // journals written before it had one).
+    proof::ProofOptions options{proof::ProofOptions{}.budget, proof::MoveNaming::First};
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--workers") {
             workerCounts = ParseWorkers(argv[i + 1]);
         } else if (option == "--budget") {
-            budget = std::stoull(argv[i + 1]);
+            options.budget = std::stoull(argv[i + 1]);
+        } else if (option == "--penalty") {
+            options.siblingPenalty = std::stoull(argv[i + 1]);
         } else if (option == "--to-move") {
             proof.sides = {SideNamed(argv[i + 1])};
         } else {
@@ -258,7 +265,7 @@ int main(int argc, char** argv) {
         for (const proof::Side side : proof.sides) {
             // Past 20 times the one worker's time a replay is stopped as astray.
             const std::uint64_t limit = serial == 0 ? UINT64_MAX : serial * 20;
-            const Replay replay = Simulate(proof, side, workers, budget, limit);
+            const Replay replay = Simulate(proof, side, workers, options, limit);
             total.makespan += replay.makespan;
             total.work += replay.work;
             total.ahead += replay.ahead;
