@@ -13,10 +13,26 @@ inline void Fail(const char* what, const std::string& out, const std::string& er
     std::abort();
 }
 
+// Standard error without the proof's progress lines, which --progress asks for:
+// each one rewrites itself ("\rproof: ..." again and again) and ends with a newline.
+inline std::string WithoutProgress(const std::string& err) {
+    std::string rest;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        std::size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        if (err.compare(start, 8, "\rproof: ") != 0) rest += err.substr(start, end - start);
+        start = end;
+    }
+    return rest;
+}
+
 // Status 0 is a result: nothing on standard error but the statistics lines
-// that --stats asks for. Status 2 (bad input) and 1 (the program failed) are
-// one line on standard error naming the program, and nothing else.
-inline void CheckOutcome(int status, const std::string& out, const std::string& err) {
+// that --stats asks for (and the progress lines of --progress). Status 2 (bad
+// input) and 1 (the program failed) are one line on standard error naming the
+// program, and nothing else (but the progress lines before it).
+inline void CheckOutcome(int status, const std::string& out, const std::string& fullErr) {
+    const std::string err = WithoutProgress(fullErr);
     if (status == 0) {
         std::size_t start = 0;
         while (start < err.size()) {
