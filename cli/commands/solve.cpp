@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -19,6 +17,7 @@
 #include "local_proof.h"
 #include "proof_position.h"
 #include "proof_progress.h"
+#include "table_snapshot.h"
 #include "usage_error.h"
 
 namespace tileblock::cli {
@@ -202,10 +201,7 @@ int RunSolveWith(const Options& options, CommandIo& io, const ProofDriver& drive
         answers.push_back(std::move(answer));
     }
     // The proof is whole in the journal now: the table kept beside it is of no more use.
-    if (journal && !driver) {
-        std::remove(TableFileOf(options.journal).c_str());
-        std::remove((TableFileOf(options.journal) + ".new").c_str());
-    }
+    if (journal && !driver) proof::RemoveTableSnapshot(TableFileOf(options.journal));
     for (const SideAnswer& answer : answers) PrintAnswer(answer, io.out);
     if (options.stats) {
         io.err << "time: " << std::fixed << std::setprecision(3) << progress.Seconds() << " s, nodes: " << totals.nodes

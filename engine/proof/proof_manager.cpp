@@ -175,20 +175,16 @@ struct ProofManager::Impl {
     }
 
     // A position not yet searched is the harder to disprove the later its move comes
-    // in its parent's order: the parent's first move is the likeliest to win, and a
-    // proof that wins there never needs the others, so the work stays on it until its
-    // own tree is that much larger.
-    // The root's moves are chosen by their own rule (see Choose).
-    std::uint64_t LeafDisproof(int index) const {
-        const int parent = nodes[static_cast<std::size_t>(index)].parent;
-        if (parent <= 0) return 1;
-        const std::vector<int>& siblings = nodes[static_cast<std::size_t>(parent)].children;
-        const auto rank =
-            static_cast<std::uint64_t>(std::find(siblings.begin(), siblings.end(), index) - siblings.begin());
-        return 1 + rank * options.siblingPenalty;
+    // in its parent's order (`rank`): the parent's first move is the likeliest to win,
+    // and a proof that wins there never needs the others, so the work stays on it until
+    // its own tree is that much larger. The root's moves are chosen by their own rule
+    // (see Choose).
+    std::uint64_t LeafDisproof(int index, std::uint64_t rank) const {
+        return nodes[static_cast<std::size_t>(index)].parent <= 0 ? 1 : 1 + rank * options.siblingPenalty;
     }
 
-    Numbers Compute(int index) {
+    // `rank`: the node's place among its parent's children.
+    Numbers Compute(int index, std::uint64_t rank = 0) {
         const Node& node = nodes[static_cast<std::size_t>(index)];
         Numbers n;
         if (index != 0 && node.state == State::ToMoveWins) {
@@ -196,14 +192,14 @@ struct ProofManager::Impl {
         } else if (index != 0 && node.state == State::ToMoveLoses) {
             n = {kInfinite, 0, false};
         } else if (!node.opened) {
-            n = {1, LeafDisproof(index), !runningIds.contains(node.id)};
+            n = {1, LeafDisproof(index, rank), !runningIds.contains(node.id)};
         } else {
             // The side to move wins through any child its opponent loses, and loses
             // only when it loses through all of them.
             n = {kInfinite, 0, false};
             const std::vector<int> children = node.children;
-            for (const int child : children) {
-                const Numbers c = Compute(child);
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                const Numbers c = Compute(children[i], i);
                 n.proof = std::min(n.proof, c.disproof);
                 n.disproof = std::min(kInfinite, n.disproof + c.proof);
                 n.available = n.available || c.available;

@@ -11,6 +11,8 @@
 namespace proof {
 namespace {
 
+std::string NewFileOf(const std::string& path) { return path + ".new"; }
+
 // Closes the descriptor on every way out.
 class Descriptor {
 public:
@@ -54,7 +56,7 @@ bool ReadAll(int fd, void* data, std::size_t bytes) {
 }  // namespace
 
 bool SaveTableSnapshot(const solver::Solver& solver, const std::string& path, std::string& error) {
-    const std::string fresh = path + ".new";
+    const std::string fresh = NewFileOf(path);
     Descriptor fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.Get() < 0) {
         error = std::strerror(errno);
@@ -85,6 +87,11 @@ bool SaveTableSnapshot(const solver::Solver& solver, const std::string& path, st
         error = failure != 0 ? std::strerror(failure) : "the disk took less than was written";
     }
     return written;
+}
+
+void RemoveTableSnapshot(const std::string& path) {
+    ::unlink(path.c_str());
+    ::unlink(NewFileOf(path).c_str());
 }
 
 bool LoadTableSnapshot(solver::Solver& solver, const std::string& path) {

@@ -15,6 +15,9 @@ namespace proof {
 // whole. False with `error` set when the system refuses (the earlier copy stays).
 bool SaveTableSnapshot(const solver::Solver& solver, const std::string& path, std::string& error);
 
+// Removes the copy at `path` and any new one left half written beside it.
+void RemoveTableSnapshot(const std::string& path);
+
 // Takes the table back from `path`: false when there is none, or it is not a whole
 // copy of a table of the solver's size (the table is then empty).
 bool LoadTableSnapshot(solver::Solver& solver, const std::string& path);
