@@ -4,8 +4,8 @@
 
 namespace tileblock::mpi {
 
-JobRunner::JobRunner(std::size_t tableBytes, int threads)
-    : thread_([this, tableBytes, threads] { Work(tableBytes, threads); }) {}
+JobRunner::JobRunner(std::size_t tableBytes, int threads, void* sharedTable)
+    : thread_([this, tableBytes, threads, sharedTable] { Work(tableBytes, threads, sharedTable); }) {}
 
 JobRunner::~JobRunner() {
     {
@@ -47,8 +47,9 @@ std::optional<proof::JobResult> JobRunner::TakeResult(std::chrono::milliseconds 
     return result;
 }
 
-void JobRunner::Work(std::size_t tableBytes, int threads) {
+void JobRunner::Work(std::size_t tableBytes, int threads, void* sharedTable) {
     solver::Solver solver(tableBytes);
+    if (sharedTable != nullptr) solver.ShareTable(sharedTable, tableBytes);
     solver.SetThreads(threads);
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -19,7 +19,9 @@ namespace tileblock::mpi {
 // gives exactly one result, called back or not.
 class JobRunner {
 public:
-    JobRunner(std::size_t tableBytes, int threads);
+    // `sharedTable` (may be null): `tableBytes` of memory the solver keeps its table
+    // in (see solver::Solver::ShareTable), instead of a table of its own.
+    JobRunner(std::size_t tableBytes, int threads, void* sharedTable = nullptr);
     // Calls back the job under way and waits for it.
     ~JobRunner();
     JobRunner(const JobRunner&) = delete;
@@ -35,7 +37,7 @@ public:
     std::optional<proof::JobResult> TakeResult(std::chrono::milliseconds timeout);
 
 private:
-    void Work(std::size_t tableBytes, int threads);
+    void Work(std::size_t tableBytes, int threads, void* sharedTable);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

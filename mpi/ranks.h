@@ -12,9 +12,10 @@ int WorldRank();
 // that solve on one host share its cores and memory evenly (rank 0 waits for
 // messages and is not counted).
 struct HostShare {
-    int threads = 1;             // the cores divided by the host's workers, at least 1
-    std::size_t tableBytes = 0;  // an eighth of the memory divided by them, as a power
-                                 // of two from 64 MiB to 256 MiB (as tileblock-cli's one table)
+    int workers = 1;             // the ranks that solve on the host
+    int threads = 1;             // the cores divided by them, at least 1
+    std::size_t tableBytes = 0;  // the table they share: an eighth of the memory, as a
+                                 // power of two from 64 MiB to 256 MiB (as tileblock-cli's)
 };
 
 // Every rank calls it once, at the same point: the ranks of a host count themselves.

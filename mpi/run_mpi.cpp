@@ -10,6 +10,7 @@
 
 #include "commands/command.h"
 #include "coordinator.h"
+#include "host_table.h"
 #include "interrupt.h"
 #include "mpi_options.h"
 #include "ranks.h"
@@ -81,28 +82,34 @@ int RunCommand(const std::vector<std::string>& args, int workers, std::ostream& 
     }
 }
 
-// A worker's solver: as asked, or the host's share.
-void WorkerSettings(const std::vector<std::string>& args, int& threads, std::size_t& tableBytes) {
-    const HostShare share = ThisHostShare();
-    threads = share.threads;
-    tableBytes = share.tableBytes;
+// A worker's solver: as asked, or the host's share. `tableBytes` is the table the
+// host's workers share.
+void WorkerSettings(const std::vector<std::string>& args, HostShare& share) {
+    share = ThisHostShare();
     try {
         const MpiOptions mpiOptions = TakeMpiOptions(args);
-        if (mpiOptions.threads != 0) threads = mpiOptions.threads;
+        if (mpiOptions.threads != 0) share.threads = mpiOptions.threads;
         bool help = false;
         const cli::Options options = ParseSolve(mpiOptions.rest, help);
-        if (options.memoryBytes != 0) tableBytes = static_cast<std::size_t>(options.memoryBytes);
+        if (options.memoryBytes != 0) share.tableBytes = static_cast<std::size_t>(options.memoryBytes);
     } catch (const cli::UsageError&) {
         // Rank 0 read the same arguments: it reports the fault and stops this rank.
     }
 }
 
 int RunWorkerRank(const std::vector<std::string>& args, std::ostream& err) {
-    int threads = 1;
-    std::size_t tableBytes = 0;
-    WorkerSettings(args, threads, tableBytes);
+    HostShare share;
+    WorkerSettings(args, share);
+    const HostTable table(true, share.tableBytes);
+    std::size_t tableBytes = share.tableBytes;
+    if (table.Memory() == nullptr) {
+        // Each worker keeps a table of its own, the host's memory divided among them.
+        tableBytes = std::max<std::size_t>(share.tableBytes / static_cast<std::size_t>(share.workers), 1 << 20);
+        err << kProgram << ": rank " << WorldRank() << ": warning: the host's workers cannot share one table ("
+            << table.Error() << "); each keeps its own\n";
+    }
     try {
-        return RunWorker(tableBytes, threads);
+        return RunWorker(tableBytes, share.threads, table.Memory());
     } catch (const std::exception& error) {
         // Rank 0 may be waiting for this rank's result: the whole run ends.
         const std::string what = dynamic_cast<const std::bad_alloc*>(&error) ? "out of memory" : error.what();
@@ -121,7 +128,10 @@ int RunMpi(const std::vector<std::string>& args, std::ostream& out, std::ostream
     MPI_Comm_size(MPI_COMM_WORLD, &size);
     if (rank != 0) return RunWorkerRank(args, err);
     CatchTermination();
-    ThisHostShare();  // the workers on rank 0's host work out their share with it
+    // The workers work out their host's share and table; rank 0 takes part in the
+    // calls that span every rank.
+    ThisHostShare();
+    HostTable::StandAside();
     const int status = RunCommand(args, size - 1, out, err);
     StopWorkers(size - 1, status);
     return status;

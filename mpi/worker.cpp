@@ -12,8 +12,8 @@ constexpr std::chrono::milliseconds kPollInterval{1};
 
 }  // namespace
 
-int RunWorker(std::size_t tableBytes, int threads) {
-    JobRunner runner(tableBytes, threads);
+int RunWorker(std::size_t tableBytes, int threads, void* sharedTable) {
+    JobRunner runner(tableBytes, threads, sharedTable);
     for (;;) {
         while (std::optional<Message> message = Poll()) {
             if (message->source != 0) throw WireError("message from rank " + std::to_string(message->source));

@@ -8,7 +8,8 @@ namespace tileblock::mpi {
 
 // Runs jobs on one solver of `tableBytes` with `threads` threads until the stop
 // message, and returns the exit status it carries. Throws WireError on a message
-// rank 0 never sends.
-int RunWorker(std::size_t tableBytes, int threads);
+// rank 0 never sends. `sharedTable` (may be null): the memory of the table, shared
+// with the host's other workers.
+int RunWorker(std::size_t tableBytes, int threads, void* sharedTable);
 
 }  // namespace tileblock::mpi

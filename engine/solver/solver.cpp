@@ -146,6 +146,8 @@ std::size_t Solver::TableBytes() const { return impl_->table.Bytes(); }
 
 void Solver::SetTableBytes(std::size_t bytes) { impl_->table.Resize(bytes); }
 
+void Solver::ShareTable(void* memory, std::size_t bytes) { impl_->table.Borrow(memory, bytes); }
+
 void Solver::SaveTable(const std::function<void(const void*, std::size_t)>& write) const { impl_->table.SaveTo(write); }
 
 bool Solver::LoadTable(const std::function<bool(void*, std::size_t)>& read) { return impl_->table.LoadFrom(read); }

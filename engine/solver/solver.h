@@ -93,6 +93,13 @@ public:
     // call on. Not while a call is running.
     void SetTableBytes(std::size_t bytes);
 
+    // Keeps the table in `memory` (`bytes` long, 64-byte aligned, zero or used by
+    // other solvers) from now on, instead of memory of its own; the caller keeps it
+    // alive. Solvers given the same block, in this process or in others that map it,
+    // share what they solve: a position one has solved is known to all. Clear,
+    // SetTableBytes and LoadTable go back to a table of the solver's own.
+    void ShareTable(void* memory, std::size_t bytes);
+
     // The table's solved positions, written out so that a later run (a proof started
     // again after a stop) can take them back: through `write`, in pieces of up to
     // 64 KiB. Not while a call is running.

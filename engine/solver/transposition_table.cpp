@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 
 #include "bit_word.h"
 
@@ -242,6 +243,16 @@ void TranspositionTable::Release() {
     std::free(memory_);
     memory_ = nullptr;
     buckets_ = nullptr;
+}
+
+void TranspositionTable::Borrow(void* memory, std::size_t bytes) {
+    if (memory == nullptr || bytes < sizeof(Bucket) || reinterpret_cast<std::uintptr_t>(memory) % sizeof(Bucket) != 0) {
+        throw std::invalid_argument("a table needs at least one 64-byte aligned bucket of memory");
+    }
+    Release();
+    bucketCount_ = BucketsWithin(bytes);
+    activeMask_ = bucketCount_ - 1;
+    buckets_ = static_cast<Bucket*>(memory);
 }
 
 void TranspositionTable::Clear() {

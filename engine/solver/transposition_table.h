@@ -63,6 +63,13 @@ public:
     void UseAtLeast(std::size_t buckets);
     // Starts loading the bucket of `key` into the cache.
     void Prefetch(const TableKey& key) const { __builtin_prefetch(BucketFor(key)); }
+    // From now on the entries live in `memory` (`bytes` long, 64-byte aligned, zero
+    // or written by tables that share it), which the caller keeps alive: tables in
+    // other threads or processes given the same block see each other's entries, the
+    // sequence numbers keeping each entry whole. The whole block is used at once, so
+    // that every sharer looks for a position in the same bucket. Not while searching.
+    // Clear, Resize and LoadFrom go back to memory of the table's own.
+    void Borrow(void* memory, std::size_t bytes);
     // Forgets everything and gives the memory back until the next Prepare.
     void Clear();
     // Clear, and bounds the table by `bytes` from the next Prepare on.
