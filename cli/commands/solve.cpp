@@ -143,6 +143,7 @@ SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Sid
     proof::ProofOptions proofOptions{options.jobSize != 0 ? options.jobSize : kJobBudget,
                                      options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
     if (!driver) proofOptions.attempts = kLocalAttempts;
+    proofOptions.splitRunning = true;
     proof::ProofManager manager(root, side, proofOptions,
                                 journal ? journal->Contents().entries : std::vector<proof::Settled>{});
     bool done = false;

@@ -183,14 +183,28 @@ struct ProofManager::Impl {
         return nodes[static_cast<std::size_t>(index)].parent <= 0 ? 1 : 1 + rank * options.siblingPenalty;
     }
 
-    // `rank`: the node's place among its parent's children.
-    Numbers Compute(int index, std::uint64_t rank = 0) {
+    // The child a node expected to be won by its side to move is expected to win
+    // through: its first move not yet refuted.
+    std::size_t ExpectedMove(const Node& node) const {
+        std::size_t i = 0;
+        while (i < node.children.size() &&
+               nodes[static_cast<std::size_t>(node.children[i])].state == State::ToMoveWins) {
+            ++i;
+        }
+        return i;
+    }
+
+    // `rank`: the node's place among its parent's children; `expectLoss`: whether its
+    // side to move is expected to lose (see ProofOptions::splitRunning).
+    Numbers Compute(int index, std::uint64_t rank = 0, bool expectLoss = false) {
         const Node& node = nodes[static_cast<std::size_t>(index)];
         Numbers n;
         if (index != 0 && node.state == State::ToMoveWins) {
             n = {0, kInfinite, false};
         } else if (index != 0 && node.state == State::ToMoveLoses) {
             n = {kInfinite, 0, false};
+        } else if (!node.opened && runningIds.contains(node.id) && options.splitRunning) {
+            n = expectLoss ? Numbers{kInfinite, 0, false} : Numbers{0, kInfinite, false};
         } else if (!node.opened) {
             n = {1, LeafDisproof(index, rank), !runningIds.contains(node.id)};
         } else {
@@ -198,12 +212,16 @@ struct ProofManager::Impl {
             // only when it loses through all of them.
             n = {kInfinite, 0, false};
             const std::vector<int> children = node.children;
+            const std::size_t expected = expectLoss ? children.size() : ExpectedMove(node);
             for (std::size_t i = 0; i < children.size(); ++i) {
-                const Numbers c = Compute(children[i], i);
+                const Numbers c = Compute(children[i], i, i == expected);
                 n.proof = std::min(n.proof, c.disproof);
                 n.disproof = std::min(kInfinite, n.disproof + c.proof);
                 n.available = n.available || c.available;
             }
+            // Decided as the running jobs are expected to go: no work is needed below
+            // (the root's moves are each asked for, whatever decides the root).
+            if (options.splitRunning && index != 0 && (n.proof == 0 || n.disproof == 0)) n.available = false;
         }
         numbers[static_cast<std::size_t>(index)] = n;
         return n;
@@ -218,21 +236,49 @@ struct ProofManager::Impl {
         for (std::size_t i = 0; i < limit; ++i) {
             const int child = children[i];
             const Numbers& c = numbers[static_cast<std::size_t>(child)];
-            if (!c.available || nodes[static_cast<std::size_t>(child)].state != State::Open) continue;
+            if (nodes[static_cast<std::size_t>(child)].state != State::Open) continue;
+            // Past the first open move, the root's moves matter only should it fail.
+            if (index == 0 && options.naming == MoveNaming::First && options.splitRunning) {
+                return c.available ? child : -1;
+            }
+            if (!c.available) continue;
             if (index == 0 && options.naming == MoveNaming::First) return child;
             if (best < 0 || c.disproof < numbers[static_cast<std::size_t>(best)].disproof) best = child;
         }
         return best;
     }
 
+    // Opens the position of the longest-running job that is still needed and not
+    // opened yet, while the job runs. Whether there was one.
+    bool SplitRunning() {
+        for (const auto& [jobId, job] : running) {
+            if (job.calledBack) continue;
+            for (const int index : nodesById[job.id]) {
+                const Node& node = nodes[static_cast<std::size_t>(index)];
+                if (!node.opened && node.state == State::Open && Live(index)) {
+                    Open(index);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The leaf to run next, -1 when none is free.
+    int MostProvingFreeLeaf() {
+        numbers.assign(nodes.size(), Numbers{});
+        if (!Compute(0).available) return -1;
+        int index = 0;
+        while (index >= 0 && nodes[static_cast<std::size_t>(index)].opened) index = Choose(index);
+        return index;
+    }
+
     std::optional<Job> NextJob() {
         while (!Done()) {
-            numbers.assign(nodes.size(), Numbers{});
-            if (!Compute(0).available) return std::nullopt;
-            int index = 0;
-            while (nodes[static_cast<std::size_t>(index)].opened) {
-                index = Choose(index);
-                if (index < 0) return std::nullopt;
+            const int index = MostProvingFreeLeaf();
+            if (index < 0) {
+                if (options.splitRunning && SplitRunning()) continue;
+                return std::nullopt;
             }
             Node& leaf = nodes[static_cast<std::size_t>(index)];
             const auto tried = tries.find(leaf.id);

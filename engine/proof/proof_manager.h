@@ -80,6 +80,15 @@ struct ProofOptions {
     // How much harder to disprove a position not yet searched counts for each move
     // before its own in its parent's order (0: all alike).
     std::uint64_t siblingPenalty = 1000;
+    // For several workers at once. A running job's position counts as going the way
+    // the move order expects (the first move not yet refuted wins, so a position
+    // reached by it is lost for its side to move and every other one won), so that
+    // the next jobs go to positions the proof needs whatever that job finds, not to
+    // a sibling that only matters should it fail. When no such position is free,
+    // the position of the job that has run longest is opened while it runs, and its
+    // children become jobs: a worker never waits while a long job holds the only
+    // work the proof needs.
+    bool splitRunning = false;
 };
 
 // How far the proof is, for progress lines.
@@ -101,7 +110,8 @@ public:
     ProofManager(const ProofManager&) = delete;
     ProofManager& operator=(const ProofManager&) = delete;
 
-    // The next job, or nothing when every open leaf is running or the proof is done.
+    // The next job, or nothing when every open leaf is running (with splitRunning:
+    // when no position the proof needs is free, none can be split) or the proof is done.
     std::optional<Job> NextJob();
     // A job's result; results of jobs called back or already moot are taken too (a
     // settled position is still worth keeping), a moot job that gave up is dropped.

@@ -79,6 +79,23 @@ TEST_P(Agreement, TheFirstWinningMoveIsTheFirstInTheFixedOrder) {
     }
 }
 
+TEST_P(Agreement, SeveralWorkersThatSplitRunningJobsAgreeToo) {
+    const solver::Position root = RandomPosition(GetParam());
+    for (const MoveNaming naming : {MoveNaming::First, MoveNaming::All}) {
+        for (const Side side : {Side::Computer, Side::Human}) {
+            proof::ProofOptions options{1000, naming, 2};
+            options.splitRunning = true;
+            proof::ProofManager manager(root, side, options);
+            FakeRunner runner(GetParam().maxEmpty);
+            runner.RunToTheEndOn(manager, 3, static_cast<unsigned>(GetParam().rows * 7 + GetParam().cols));
+            ASSERT_TRUE(manager.Done());
+            const std::vector<int> all = PlainWinningMoves(root, side);
+            const bool first = naming == MoveNaming::First && !all.empty();
+            EXPECT_EQ(manager.WinningMoves(), first ? std::vector<int>{all.front()} : all) << static_cast<int>(side);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SmallPositions, Agreement,
     ::testing::Values(AgreementCase{"Empty3x3", 3, 3, 0, 5}, AgreementCase{"Empty4x4", 4, 4, 0, 12},

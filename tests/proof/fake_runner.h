@@ -3,6 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
+#include <random>
+#include <vector>
 
 #include "proof_manager.h"
 #include "solver.h"
@@ -27,6 +30,25 @@ public:
     // Hands out and runs jobs one at a time until the manager is done.
     void RunToTheEnd(proof::ProofManager& manager) {
         while (auto job = manager.NextJob()) manager.Report(Run(*job));
+    }
+
+    // As `workers` workers would: jobs are handed out while one is free, and the
+    // results come back in an order drawn from `seed`.
+    void RunToTheEndOn(proof::ProofManager& manager, int workers, unsigned seed) {
+        std::mt19937 rng(seed);
+        std::vector<proof::Job> running;
+        for (;;) {
+            while (static_cast<int>(running.size()) < workers && !manager.Done()) {
+                const std::optional<proof::Job> job = manager.NextJob();
+                if (!job) break;
+                running.push_back(*job);
+            }
+            if (running.empty()) return;
+            const std::size_t done = rng() % running.size();
+            manager.Report(Run(running[done]));
+            running.erase(running.begin() + static_cast<long>(done));
+            manager.TakeMootJobs();
+        }
     }
 
     int Jobs() const { return jobs_; }

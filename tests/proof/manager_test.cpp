@@ -149,6 +149,67 @@ TEST(ProofManager, WithTheFirstMoveNamedLaterMovesAreCalledBack) {
     EXPECT_EQ(manager.Counts().positions, 5U + 3U * (jobs.size() - 1));
 }
 
+// Several workers, the jobs handed out without waiting for results.
+class SplitRunning : public testing::Test {
+protected:
+    static proof::ProofOptions Options() {
+        proof::ProofOptions options = Naming(MoveNaming::First);
+        options.splitRunning = true;
+        return options;
+    }
+    static long Covered(const Job& job) {
+        return std::count(job.position.covered.begin(), job.position.covered.end(), 1);
+    }
+
+    ProofManager manager{Empty(5, 5), Side::Computer, Options()};
+};
+
+TEST_F(SplitRunning, TheRunningFirstMoveIsOpenedRatherThanItsSiblingsTried) {
+    const std::optional<Job> first = manager.NextJob();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(Covered(*first), 2);
+    // The root's second move matters only should the first fail: the next workers
+    // get the first move's answers instead, each needed for its proof.
+    std::set<std::string> seen;
+    for (int worker = 2; worker <= 4; ++worker) {
+        const std::optional<Job> job = manager.NextJob();
+        ASSERT_TRUE(job.has_value());
+        EXPECT_EQ(Covered(*job), 4);
+        EXPECT_EQ(job->toMove, Side::Computer);
+        EXPECT_TRUE(seen.insert(proof::CanonicalKey(job->position)).second);
+    }
+}
+
+TEST_F(SplitRunning, ARunningAnswerCountsAsWonSoItsSiblingIsNextNotItsOwnMoves) {
+    const std::optional<Job> first = manager.NextJob();
+    ASSERT_TRUE(first.has_value());
+    manager.Report({first->id, JobOutcome::GaveUp, 10, 1.0});  // opened: its answers are jobs
+    const std::optional<Job> answer = manager.NextJob();
+    ASSERT_TRUE(answer.has_value());
+    manager.Report({answer->id, JobOutcome::GaveUp, 10, 1.0});  // opened too
+    // Its first reply runs; the next worker goes to the first move's second answer
+    // (needed), not to the first answer's second reply (needed only should the first fail).
+    const std::optional<Job> reply = manager.NextJob();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(Covered(*reply), 6);
+    const std::optional<Job> next = manager.NextJob();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(Covered(*next), 4);
+    EXPECT_NE(next->position.covered, answer->position.covered);
+}
+
+TEST_F(SplitRunning, TheSplitPositionsOwnResultCallsBackItsChildrensJobs) {
+    std::vector<Job> jobs;
+    for (int worker = 1; worker <= 3; ++worker) jobs.push_back(*manager.NextJob());
+    // The first move's own job proves the human loses after it: the proof is done
+    // and the jobs on its answers are moot.
+    manager.Report({jobs[0].id, JobOutcome::ToMoveLoses, 10, 1.0});
+    EXPECT_TRUE(manager.Done());
+    EXPECT_EQ(manager.WinningMoves().size(), 1U);
+    const std::vector<std::uint64_t> moot = manager.TakeMootJobs();
+    EXPECT_EQ(std::set<std::uint64_t>(moot.begin(), moot.end()), (std::set<std::uint64_t>{jobs[1].id, jobs[2].id}));
+}
+
 TEST(ProofManager, AMoveThatLosesIsNotNamedAndTheNextOneIsTried) {
     // 2x3, the human's first move in order leaves the computer a winning reply or not;
     // whatever it is, the manager's answer is the plain solver's.
