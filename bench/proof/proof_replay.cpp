@@ -229,13 +229,17 @@ int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "--record")
         return RecordProof(argv[2], argv[3], argv[4], std::stoull(argv[5]));
     if (argc < 2)
-        Fail("usage: proof_replay JOURNAL [--workers 1,8,64,512] [--budget N] [--to-move SIDE] [--penalty N]");
+        Fail(
+            "usage: proof_replay JOURNAL [--workers 1,8,64,512] [--budget N] [--to-move SIDE] [--penalty N] "
+            "[--split 0|1]");
     Proof proof = ReadProof(argv[1]);
     std::vector<int> workerCounts = {1, 8, 64, 512};
     // The manager's choices as in the recorded run: `--penalty` is its weight on a
     // move's place in its parent's order (ProofOptions::siblingPenalty; 0 for
-    // journals written before it had one).
+    // journals written before it had one), `--split` whether it opens running jobs'
+    // positions for idle workers (ProofOptions::splitRunning; solve's choice).
     proof::ProofOptions options{proof::ProofOptions{}.budget, proof::MoveNaming::First};
+    options.splitRunning = true;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--workers") {
@@ -244,6 +248,8 @@ int main(int argc, char** argv) {
             options.budget = std::stoull(argv[i + 1]);
         } else if (option == "--penalty") {
             options.siblingPenalty = std::stoull(argv[i + 1]);
+        } else if (option == "--split") {
+            options.splitRunning = std::string(argv[i + 1]) != "0";
         } else if (option == "--to-move") {
             proof.sides = {SideNamed(argv[i + 1])};
         } else {

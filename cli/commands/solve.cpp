@@ -27,15 +27,15 @@ namespace {
 // few seconds of search, so that a kill loses little and the manager's own work and
 // the jobs that give up stay small beside the proof.
 constexpr std::uint64_t kJobBudget = std::uint64_t{4} << 20;
-// On this machine every job runs on the one solver, whose table keeps what a job
-// that gave up learnt: its next try, with twice the budget, goes on from there
-// at little cost. Opening a position instead hands its moves out one by one in
-// the manager's order, which costs far more: on the empty 8 x 8 in jobs of 16 Ki
-// positions, 2.04 M positions with eight tries against 2.39 M with four and 19.6 M
-// with one (the search without jobs: 2.03 M). Across machines the jobs of one
-// position land on different tables, and opening early is what lets ranks share
-// the work: there the manager's own number of tries stands.
-constexpr int kLocalAttempts = 8;
+// A job runs on a solver whose table keeps what a job that gave up learnt (on this
+// machine the one solver; across machines the one table the workers of a host
+// share): its next try, with twice the budget, goes on from there at little cost.
+// Opening a position instead hands its moves out one by one in the manager's
+// order, which costs far more: on the empty 8 x 8 in jobs of 16 Ki positions, 2.04 M
+// positions with eight tries against 2.39 M with four and 19.6 M with one (the
+// search without jobs: 2.03 M). Workers that would wait get work by the opening of
+// a running job's position instead (ProofOptions::splitRunning).
+constexpr int kAttempts = 8;
 
 // The table of a journaled proof is kept beside its journal, so that a proof started
 // again after a stop does not search again what its unfinished jobs had learnt.
@@ -142,7 +142,7 @@ SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Sid
     }
     proof::ProofOptions proofOptions{options.jobSize != 0 ? options.jobSize : kJobBudget,
                                      options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
-    if (!driver) proofOptions.attempts = kLocalAttempts;
+    proofOptions.attempts = kAttempts;
     proofOptions.splitRunning = true;
     proof::ProofManager manager(root, side, proofOptions,
                                 journal ? journal->Contents().entries : std::vector<proof::Settled>{});

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "job_runner.h"
 
@@ -46,6 +48,21 @@ TEST(MpiJobRunner, EachJobGivesOneResultAndTheRunnerTakesTheNext) {
     const proof::JobResult second = WaitForResult(runner);
     EXPECT_EQ(second.id, 8u);
     EXPECT_EQ(second.outcome, proof::JobOutcome::ToMoveLoses);
+}
+
+TEST(MpiJobRunner, RunnersGivenOneTableShareWhatTheySolve) {
+    std::vector<std::uint64_t> block(kTable / sizeof(std::uint64_t) + 8, 0);
+    void* aligned = block.data() + (64 - reinterpret_cast<std::uintptr_t>(block.data()) % 64) % 64 / 8;
+    JobRunner first(kTable, 1, aligned);
+    first.Start(EmptyBoardJob(1, 6, 1u << 24));
+    const proof::JobResult solved = WaitForResult(first);
+    ASSERT_NE(solved.outcome, proof::JobOutcome::GaveUp);
+    // Another rank's runner on the same host finds the answer in the table.
+    JobRunner second(kTable, 1, aligned);
+    second.Start(EmptyBoardJob(2, 6, 1u << 24));
+    const proof::JobResult found = WaitForResult(second);
+    EXPECT_EQ(found.outcome, solved.outcome);
+    EXPECT_LT(found.positions * 100, solved.positions);
 }
 
 TEST(MpiJobRunner, ASecondJobWhileOneRunsIsRefused) {

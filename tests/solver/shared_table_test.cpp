@@ -63,7 +63,8 @@ TEST_F(SharedTable, SolversSearchingAtOnceAnswerAsAlone) {
     std::vector<bool> firstAnswers(positions.size());
     std::vector<bool> secondAnswers(positions.size());
     std::thread other([&] {
-        for (std::size_t i = positions.size(); i-- > 0;) secondAnswers[i] = second.ToMoveWins(positions[i], Side::Human);
+        for (std::size_t i = positions.size(); i-- > 0;)
+            secondAnswers[i] = second.ToMoveWins(positions[i], Side::Human);
     });
     for (std::size_t i = 0; i < positions.size(); ++i) firstAnswers[i] = first.ToMoveWins(positions[i], Side::Human);
     other.join();
