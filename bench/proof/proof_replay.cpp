@@ -231,15 +231,16 @@ int main(int argc, char** argv) {
     if (argc < 2)
         Fail(
             "usage: proof_replay JOURNAL [--workers 1,8,64,512] [--budget N] [--to-move SIDE] [--penalty N] "
-            "[--split 0|1]");
+            "[--tries N]");
     Proof proof = ReadProof(argv[1]);
     std::vector<int> workerCounts = {1, 8, 64, 512};
     // The manager's choices as in the recorded run: `--penalty` is its weight on a
     // move's place in its parent's order (ProofOptions::siblingPenalty; 0 for
-    // journals written before it had one), `--split` whether it opens running jobs'
-    // positions for idle workers (ProofOptions::splitRunning; solve's choice).
+    // journals written before it had one), `--tries` the jobs a position gets before
+    // it is opened (ProofOptions::attempts). The model does not open running jobs'
+    // positions for idle workers (ProofOptions::splitRunning): the jobs on their
+    // children are ones the recorded run never ran, whose sizes it cannot know.
     proof::ProofOptions options{proof::ProofOptions{}.budget, proof::MoveNaming::First};
-    options.splitRunning = true;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--workers") {
@@ -248,8 +249,9 @@ int main(int argc, char** argv) {
             options.budget = std::stoull(argv[i + 1]);
         } else if (option == "--penalty") {
             options.siblingPenalty = std::stoull(argv[i + 1]);
-        } else if (option == "--split") {
-            options.splitRunning = std::string(argv[i + 1]) != "0";
+        } else if (option == "--tries") {
+            options.attempts = std::stoi(argv[i + 1]);
+
         } else if (option == "--to-move") {
             proof.sides = {SideNamed(argv[i + 1])};
         } else {
