@@ -27,8 +27,8 @@ HostTable::HostTable(bool worker, std::size_t bytes) {
     // A refusal (no shared memory of that size here) is this program's to report,
     // not a reason to take the run down.
     MPI_Comm_set_errhandler(host_, MPI_ERRORS_RETURN);
-    int hostRank = 0;
-    MPI_Comm_rank(host_, &hostRank);
+    MPI_Comm_rank(host_, &hostRank_);
+    const int hostRank = hostRank_;
     // One slack bucket, so that the block can start on a 64-byte line.
     const std::size_t asked = hostRank == 0 ? bytes + 64 : 0;
     void* base = nullptr;

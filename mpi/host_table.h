@@ -31,6 +31,8 @@ public:
     void* Memory() const { return memory_; }
     std::size_t Bytes() const { return bytes_; }
     const std::string& Error() const { return error_; }
+    // Whether this is the host's first worker rank: the one to speak for the host.
+    bool FirstOnHost() const { return hostRank_ == 0; }
 
 private:
     MPI_Comm workers_ = MPI_COMM_NULL;  // every worker rank
@@ -39,6 +41,7 @@ private:
     void* memory_ = nullptr;
     std::size_t bytes_ = 0;
     std::string error_;
+    int hostRank_ = 0;
 };
 
 }  // namespace tileblock::mpi

@@ -50,6 +50,8 @@ std::string MpiUsageText() {
            "  --threads N\n"
            "      solver threads of every rank but rank 0 (default: a host's cores divided\n"
            "      by the ranks on it that solve, at least 1)\n"
+           "The ranks of a host that solve share one table, of --memory SIZE (default:\n"
+           "an eighth of the host's memory, from 64M to 256M), in shared memory.\n"
            "\n"
            "Bad input prints one line on standard error and exits with status 2.\n";
 }

@@ -105,8 +105,11 @@ int RunWorkerRank(const std::vector<std::string>& args, std::ostream& err) {
     if (table.Memory() == nullptr) {
         // Each worker keeps a table of its own, the host's memory divided among them.
         tableBytes = std::max<std::size_t>(share.tableBytes / static_cast<std::size_t>(share.workers), 1 << 20);
-        err << kProgram << ": rank " << WorldRank() << ": warning: the host's workers cannot share one table ("
-            << table.Error() << "); each keeps its own\n";
+        if (table.FirstOnHost()) {
+            err << kProgram << ": rank " << WorldRank()
+                << ": warning: the solving ranks of its host cannot share one table (" << table.Error()
+                << "); each keeps its own\n";
+        }
     }
     try {
         return RunWorker(tableBytes, share.threads, table.Memory());

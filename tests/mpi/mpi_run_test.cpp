@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
              "h55,v57,h5,v18,h41,v38,h33,v71,h25,v50,h36,v67",
              {"--to-move", "human", "--all-moves"}}),
     CaseName());
+
+// Where the system gives no shared memory (here Open MPI's shared-memory windows
+// are switched off), the host's solving ranks keep a table each: one warning for
+// the host, and the same answers.
+TEST(MpiSharedTable, RefusedEachRankKeepsItsOwnAndSaysSoOnce) {
+    const std::vector<std::string> args = SolveArgs("7x7", "", {"--to-move", "computer"});
+    const Finished cli = RunToEnd(CliCommand(args));
+    ASSERT_EQ(cli.status, 0) << cli.err;
+    ::setenv("OMPI_MCA_osc", "^sm", 1);
+    const Finished mpi = RunToEnd(MpiCommand(args));
+    ::unsetenv("OMPI_MCA_osc");
+    EXPECT_EQ(mpi.status, 0) << mpi.err;
+    EXPECT_EQ(mpi.out, cli.out);
+    EXPECT_EQ(Lines(mpi.err), 1) << mpi.err;
+    EXPECT_EQ(Count(mpi.err, "warning: the solving ranks of its host cannot share one table ("), 1) << mpi.err;
+}
 
 struct BadRun {
     const char* name;
