@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "empty_board.h"
 #include "reference.h"
 #include "solver.h"
 
@@ -18,9 +19,7 @@ namespace {
 using solver::Position;
 using solver::Side;
 
-Position Empty(int rows, int cols) {
-    return Position{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 0)};
-}
+using solver_test::Empty;
 
 TEST(SolverArguments, BadShapesAreRefused) {
     solver::Solver s(1 << 16);

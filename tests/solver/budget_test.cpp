@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 
+#include "empty_board.h"
 #include "reference.h"
 #include "solver.h"
 
@@ -18,9 +19,7 @@ namespace {
 using solver::Position;
 using solver::Side;
 
-Position Empty(int rows, int cols) {
-    return Position{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 0)};
-}
+using solver_test::Empty;
 
 // The budget is drawn on in blocks of this many positions per thread.
 constexpr std::uint64_t kBlock = 1024;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "empty_board.h"
 #include "reference.h"
 #include "solver.h"
 
@@ -11,9 +12,7 @@ namespace {
 using solver::Position;
 using solver::Side;
 
-Position Empty(int rows, int cols) {
-    return Position{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 0)};
-}
+using solver_test::Empty;
 
 struct EmptyBoardCase {
     int rows;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "empty_board.h"
 #include "solver.h"
 
 namespace {
@@ -20,9 +21,7 @@ using solver::Side;
 
 constexpr std::size_t kTableBytes = std::size_t{4} << 20;
 
-Position Empty(int rows, int cols) {
-    return Position{rows, cols, std::vector<std::uint8_t>(static_cast<std::size_t>(rows) * cols, 0)};
-}
+using solver_test::Empty;
 
 struct FreeBlock {
     void operator()(void* p) const { std::free(p); }
