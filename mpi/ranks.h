@@ -9,7 +9,7 @@ namespace tileblock::mpi {
 int WorldRank();
 
 // A worker rank's share of its host when the command asks for none: the ranks
-// that solve on one host share its cores and memory evenly (rank 0 waits for
+// that solve on one host share its cores evenly and one table (rank 0 waits for
 // messages and is not counted).
 struct HostShare {
     int workers = 1;             // the ranks that solve on the host

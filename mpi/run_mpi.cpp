@@ -82,8 +82,8 @@ int RunCommand(const std::vector<std::string>& args, int workers, std::ostream& 
     }
 }
 
-// A worker's solver: as asked, or the host's share. `tableBytes` is the table the
-// host's workers share.
+// A worker's solver: as asked, or the host's share (`share.tableBytes` being the
+// one table the host's workers share).
 void WorkerSettings(const std::vector<std::string>& args, HostShare& share) {
     share = ThisHostShare();
     try {
