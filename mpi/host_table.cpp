@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ranks.h"
+
 namespace tileblock::mpi {
 namespace {
 
@@ -16,11 +18,7 @@ std::string ErrorText(int code) {
 }  // namespace
 
 HostTable::HostTable(bool worker, std::size_t bytes) {
-    const int rank = [] {
-        int r = 0;
-        MPI_Comm_rank(MPI_COMM_WORLD, &r);
-        return r;
-    }();
+    const int rank = WorldRank();
     MPI_Comm_split(MPI_COMM_WORLD, worker ? 1 : MPI_UNDEFINED, rank, &workers_);
     if (!worker) return;
     MPI_Comm_split_type(workers_, MPI_COMM_TYPE_SHARED, rank, MPI_INFO_NULL, &host_);
@@ -28,9 +26,8 @@ HostTable::HostTable(bool worker, std::size_t bytes) {
     // not a reason to take the run down.
     MPI_Comm_set_errhandler(host_, MPI_ERRORS_RETURN);
     MPI_Comm_rank(host_, &hostRank_);
-    const int hostRank = hostRank_;
     // One slack bucket, so that the block can start on a 64-byte line.
-    const std::size_t asked = hostRank == 0 ? bytes + 64 : 0;
+    const std::size_t asked = FirstOnHost() ? bytes + 64 : 0;
     void* base = nullptr;
     const int made = MPI_Win_allocate_shared(static_cast<MPI_Aint>(asked), 1, MPI_INFO_NULL, host_, &base, &window_);
     int allMade = 0;
@@ -48,7 +45,7 @@ HostTable::HostTable(bool worker, std::size_t bytes) {
     const auto address = reinterpret_cast<std::uintptr_t>(base);
     memory_ = reinterpret_cast<void*>((address + 63) & ~std::uintptr_t{63});
     bytes_ = bytes;
-    if (hostRank == 0) std::memset(memory_, 0, bytes_);
+    if (FirstOnHost()) std::memset(memory_, 0, bytes_);
     MPI_Barrier(host_);
 }
 

@@ -251,7 +251,6 @@ int main(int argc, char** argv) {
             options.siblingPenalty = std::stoull(argv[i + 1]);
         } else if (option == "--tries") {
             options.attempts = std::stoi(argv[i + 1]);
-
         } else if (option == "--to-move") {
             proof.sides = {SideNamed(argv[i + 1])};
         } else {
