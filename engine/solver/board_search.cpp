@@ -226,7 +226,7 @@ typename BoardSearch<B>::Found BoardSearch<B>::SearchMoves(const State<B>& st, c
     constexpr Side O = Opponent(S);
     if (v.empty >= kLookAheadMinEmpty) {
         BringBestToFront(moves, n, kLookAheadMoves);
-        if (LookAhead<S>(st, moves, n, count)) return {true, true};
+        if (LookAhead<S>(st, moves, n, count, ply)) return {true, true};
     }
     // Most nodes that win do so with their best move: the rest is sorted only
     // when that one fails.
@@ -321,43 +321,35 @@ State<B> BoardSearch<B>::Play(const State<B>& st, int anchor) const {
 }
 
 // A position that wins usually does so with the first move tried, but quite
-// often another of the first few leads to a position that the table already
-// knows to be lost for the opponent (the same cells reached in another order):
-// that move wins with no search at all. So the children of the first
-// kLookAheadMoves of `moves` (the best ones first, `count` of them, the first
-// `n` on the board) are looked up, their buckets fetched together. Returns
-// true if one is known lost for the opponent.
-// Otherwise the moves whose child is known won by the opponent are dropped, as
-// their search would only find that again, and `n` and `count` are updated.
+// often another of the first few leads to a position that is lost for the
+// opponent at a glance: the table knows it (the same cells reached in another
+// order), or the counts that a search of it would start with decide it. That
+// move wins with no search below it, where the first one may need thousands of
+// positions. So the children of the first kLookAheadMoves of `moves` (the best
+// ones first, `count` of them, the first `n` on the board) are looked up, their
+// buckets fetched together, and judged (each judged by the counts is a position
+// searched). Returns true if one is lost for the opponent.
+// A child won by the opponent is dropped instead, as its search would only find
+// that again. While every child so far was dropped, the position is most likely
+// lost, and then every child has to be refuted anyway: so the later ones are
+// judged the same way, in place of a search of each. n and count are updated.
 template <class B>
 template <Side S>
-bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count) {
+bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply) {
     constexpr Side O = Opponent(S);
-    const int looked = std::min(count, kLookAheadMoves);
-    TableKey keys[kLookAheadMoves];
-    bool stored[kLookAheadMoves];
-    int decided[kLookAheadMoves];  // +1 known won by the opponent, -1 known lost, 0 not known
-    for (int i = 0; i < looked; ++i) {
-        State<B> child = Play<S>(st, moves[i].anchor);
-        B safe[2];
-        Normalize(child, safe);
-        // The child's name in the table is that of its position once its regions are folded.
-        const Folded folded = FoldRegions<O>(child, Touched<S>(moves[i].anchor));
-        decided[i] = folded.decided ? (folded.win ? 1 : -1) : 0;
-        stored[i] = !folded.decided && Popcount(child.board[0]) >= kTableMinEmpty;
-        if (stored[i]) {
-            keys[i] = KeyOf(child, O);
-            table_.Prefetch(keys[i]);
-        }
-    }
+    const int batch = std::min(count, kLookAheadMoves);
+    Child children[kLookAheadMoves];
+    for (int i = 0; i < batch; ++i) Prepare<S>(st, moves[i], children[i]);
+    Child later;
+    bool interrupted = false;
     int kept = 0;
     int keptOnBoard = 0;
     for (int i = 0; i < count; ++i) {
-        bool opponentWins = i < looked && decided[i] > 0;
-        if (i < looked && decided[i] < 0) return true;
-        if (opponentWins || (i < looked && stored[i] && table_.Probe(keys[i], opponentWins))) {
-            if (!opponentWins) return true;
-            continue;
+        if (!interrupted && (i < batch || kept == 0)) {
+            if (i >= batch) Prepare<S>(st, moves[i], later);
+            const int verdict = Judge<O>(i < batch ? children[i] : later, ply + 1, interrupted);
+            if (verdict < 0) return true;
+            if (verdict > 0) continue;
         }
         if (i < n) ++keptOnBoard;
         moves[kept++] = moves[i];
@@ -365,6 +357,47 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
     n = keptOnBoard;
     count = kept;
     return false;
+}
+
+template <class B>
+template <Side S>
+void BoardSearch<B>::Prepare(const State<B>& st, Move move, Child& child) const {
+    constexpr Side O = Opponent(S);
+    child.st = Play<S>(st, move.anchor);
+    Normalize(child.st, child.safe);
+    // The child's name in the table is that of its position once its regions are folded.
+    const Folded folded = FoldRegions<O>(child.st, Touched<S>(move.anchor));
+    child.verdict = folded.decided ? (folded.win ? 1 : -1) : 0;
+    if (folded.changed) {
+        child.safe[0] &= child.st.board[0];
+        child.safe[1] &= child.st.board[1];
+    }
+    child.stored = !folded.decided && Popcount(child.st.board[0]) >= kTableMinEmpty;
+    if (child.stored) {
+        child.key = KeyOf(child.st, O);
+        table_.Prefetch(child.key);
+    }
+}
+
+// The verdicts a search of the child would start with, in another order: the
+// table first, since its line is already fetched.
+template <class B>
+template <Side O>
+int BoardSearch<B>::Judge(const Child& child, int ply, bool& interrupted) {
+    if (child.verdict != 0) return child.verdict;
+    bool won = false;
+    if (child.stored && table_.Probe(child.key, won)) return won ? 1 : -1;
+    if (Interrupted(ply)) {
+        interrupted = true;
+        return 0;
+    }
+    const Seen v = SeenBy<O>(child.st, child.safe);
+    if (Anchors(v.x, g_.view[SideIndex(O)]) == 0 && v.myFree == 0) return -1;
+    const CountingBounds<B> bounds = BoundsOf<O>(v);
+    if (const int sure = bounds.SureVerdict(); sure != 0) return sure;
+    if (bounds.ClaimsWin()) return 1;
+    if (bounds.ClaimsLose()) return -1;
+    return bounds.PackingVerdictOf(v.myFree, v.opFree);
 }
 
 // Another thread may solve a position on this thread's path while it is still

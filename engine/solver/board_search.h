@@ -50,10 +50,10 @@ private:
     // cache miss.
     static constexpr int kTableMinEmpty = 10;
     // At positions of at least this many empty cells, the children of the first
-    // moves to be tried are looked up in the table before any is searched (see
-    // LookAhead).
+    // moves to be tried are looked up in the table and judged by the counts before
+    // any is searched (see LookAhead).
     static constexpr int kLookAheadMinEmpty = 20;
-    static constexpr int kLookAheadMoves = 4;
+    static constexpr int kLookAheadMoves = 5;
     // The entries the region values of one thread may keep (each up to some
     // hundred bytes): some tens of MB.
     static constexpr std::size_t kRegionsMostEntries = std::size_t{1} << 19;
@@ -126,11 +126,26 @@ private:
     // The position after side S plays `anchor` (-1: uses a free move).
     template <Side S>
     State<B> Play(const State<B>& st, int anchor) const;
-    // Looks the children of the first moves up in the table: true when one is
-    // known lost for the opponent; otherwise drops the moves whose child is known
-    // won by it (see board_search.cpp).
+    // A child of the position, folded as its own search would fold it, and its
+    // name in the table (fetched), if it is kept there.
+    struct Child {
+        State<B> st;
+        B safe[2];
+        TableKey key;
+        bool stored;
+        int verdict;  // +1 won by its side to move, -1 lost, 0 not known
+    };
     template <Side S>
-    bool LookAhead(const State<B>& st, Move* moves, int& n, int& count);
+    void Prepare(const State<B>& st, Move move, Child& child) const;
+    // +1 when the child is won by its side to move O, -1 when lost, 0 when neither
+    // the table nor the counts tell; `interrupted` when the search must stop.
+    template <Side O>
+    int Judge(const Child& child, int ply, bool& interrupted);
+    // Looks the children of the first moves up and judges them by the counts:
+    // true when one is lost for the opponent; otherwise drops the moves whose
+    // child is won by it (see board_search.cpp).
+    template <Side S>
+    bool LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply);
     // Looks the positions on this thread's path up now and then, to unwind to one
     // another thread has solved (see board_search.cpp).
     void CheckPath(int ply);
