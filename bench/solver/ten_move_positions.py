@@ -87,7 +87,8 @@ def solve(cli, moves, to_move, timeout):
     except subprocess.TimeoutExpired:
         return None
     seconds = time.monotonic() - start
-    positions = int(done.stderr.rsplit("nodes:", 1)[1].split()[0])
+    # "nodes: N" ends the line of older builds; newer ones go on: "nodes: N, jobs: ...".
+    positions = int(done.stderr.rsplit("nodes:", 1)[1].split()[0].rstrip(","))
     return seconds, positions, done.stdout.strip()
 
 

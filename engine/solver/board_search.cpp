@@ -48,14 +48,19 @@ bool BoardSearch<B>::Node(State<B> st, int ply, B touched) {
     TableKey key;
     const bool useTable = v.empty >= kTableMinEmpty;
     if (const std::optional<bool> known = LateVerdict<S>(st, v, useTable ? &key : nullptr)) return *known;
+    return Expand<S>(st, v, ply, useTable ? &key : nullptr);
+}
 
+template <class B>
+template <Side S>
+bool BoardSearch<B>::Expand(const State<B>& st, const Seen& v, int ply, const TableKey* key) {
     const std::uint64_t nodesBefore = nodes_;
-    NotePath(ply, useTable ? &key : nullptr);
+    NotePath(ply, key);
     Move moves[kBits<B> + 1];
     int n = 0;
     const int count = MovesToTry<S>(v, moves, n);
-    const Found found = SearchMoves<S>(st, v, moves, n, count, ply, useTable ? &key : nullptr);
-    if (found.store && useTable) table_.Store(key, found.win, WorkOf(nodes_ - nodesBefore));
+    const Found found = SearchMoves<S>(st, v, moves, n, count, ply, key);
+    if (found.store && key != nullptr) table_.Store(*key, found.win, WorkOf(nodes_ - nodesBefore));
     return found.win;
 }
 
@@ -224,9 +229,11 @@ template <Side S>
 typename BoardSearch<B>::Found BoardSearch<B>::SearchMoves(const State<B>& st, const Seen& v, Move* moves, int n,
                                                            int count, int ply, const TableKey* key) {
     constexpr Side O = Opponent(S);
+    Child first;
+    bool judged = false;
     if (v.empty >= kLookAheadMinEmpty) {
         BringBestToFront(moves, n, kLookAheadMoves);
-        if (LookAhead<S>(st, moves, n, count, ply)) return {true, true};
+        if (LookAhead<S>(st, moves, n, count, ply, first, judged)) return {true, true};
     }
     // Most nodes that win do so with their best move: the rest is sorted only
     // when that one fails.
@@ -250,7 +257,11 @@ typename BoardSearch<B>::Found BoardSearch<B>::SearchMoves(const State<B>& st, c
                 }
                 entered = busy_->Enter(h);
             }
-            const bool opponentWins = Node<O>(child, ply + 1, Touched<S>(moves[index].anchor));
+            // The first child, when judged already, is searched without being judged again.
+            const bool opponentWins =
+                judged && pass == 0 && moves[index].anchor == first.anchor
+                    ? Expand<O>(first.st, first.seen, ply + 1, first.stored ? &first.key : nullptr)
+                    : Node<O>(child, ply + 1, Touched<S>(moves[index].anchor));
             if (entered) busy_->Leave(h);
             if (aborted_) return {false, false};
             if (unwindTo_ >= 0) {
@@ -335,7 +346,8 @@ State<B> BoardSearch<B>::Play(const State<B>& st, int anchor) const {
 // judged the same way, in place of a search of each. n and count are updated.
 template <class B>
 template <Side S>
-bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply) {
+bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply, Child& first,
+                               bool& judged) {
     constexpr Side O = Opponent(S);
     const int batch = std::min(count, kLookAheadMoves);
     Child children[kLookAheadMoves];
@@ -346,10 +358,15 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
     int keptOnBoard = 0;
     for (int i = 0; i < count; ++i) {
         if (!interrupted && (i < batch || kept == 0)) {
-            if (i >= batch) Prepare<S>(st, moves[i], later);
-            const int verdict = Judge<O>(i < batch ? children[i] : later, ply + 1, interrupted);
+            Child& child = i < batch ? children[i] : later;
+            if (i >= batch) Prepare<S>(st, moves[i], child);
+            const int verdict = Judge<O>(child, ply + 1, interrupted);
             if (verdict < 0) return true;
             if (verdict > 0) continue;
+            if (kept == 0 && !interrupted) {
+                first = child;
+                judged = true;
+            }
         }
         if (i < n) ++keptOnBoard;
         moves[kept++] = moves[i];
@@ -363,6 +380,7 @@ template <class B>
 template <Side S>
 void BoardSearch<B>::Prepare(const State<B>& st, Move move, Child& child) const {
     constexpr Side O = Opponent(S);
+    child.anchor = move.anchor;
     child.st = Play<S>(st, move.anchor);
     Normalize(child.st, child.safe);
     // The child's name in the table is that of its position once its regions are folded.
@@ -383,7 +401,7 @@ void BoardSearch<B>::Prepare(const State<B>& st, Move move, Child& child) const 
 // table first, since its line is already fetched.
 template <class B>
 template <Side O>
-int BoardSearch<B>::Judge(const Child& child, int ply, bool& interrupted) {
+int BoardSearch<B>::Judge(Child& child, int ply, bool& interrupted) {
     if (child.verdict != 0) return child.verdict;
     bool won = false;
     if (child.stored && table_.Probe(child.key, won)) return won ? 1 : -1;
@@ -391,7 +409,8 @@ int BoardSearch<B>::Judge(const Child& child, int ply, bool& interrupted) {
         interrupted = true;
         return 0;
     }
-    const Seen v = SeenBy<O>(child.st, child.safe);
+    child.seen = SeenBy<O>(child.st, child.safe);
+    const Seen& v = child.seen;
     if (Anchors(v.x, g_.view[SideIndex(O)]) == 0 && v.myFree == 0) return -1;
     const CountingBounds<B> bounds = BoundsOf<O>(v);
     if (const int sure = bounds.SureVerdict(); sure != 0) return sure;

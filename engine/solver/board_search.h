@@ -79,6 +79,9 @@ private:
     // `touched`: the cells next to the last move (every cell at the root).
     template <Side S>
     bool Node(State<B> st, int ply, B touched);
+    // The part of Node after every verdict failed: the moves tried, the result stored.
+    template <Side S>
+    bool Expand(const State<B>& st, const Seen& v, int ply, const TableKey* key);
     // Counts this position; true when the search must return at once (stopped, or
     // unwinding to a position another thread has solved).
     bool Interrupted(int ply);
@@ -134,18 +137,21 @@ private:
         TableKey key;
         bool stored;
         int verdict;  // +1 won by its side to move, -1 lost, 0 not known
+        int anchor;   // the move that leads to it
+        Seen seen;    // once judged by the counts
     };
     template <Side S>
     void Prepare(const State<B>& st, Move move, Child& child) const;
     // +1 when the child is won by its side to move O, -1 when lost, 0 when neither
     // the table nor the counts tell; `interrupted` when the search must stop.
     template <Side O>
-    int Judge(const Child& child, int ply, bool& interrupted);
+    int Judge(Child& child, int ply, bool& interrupted);
     // Looks the children of the first moves up and judges them by the counts:
     // true when one is lost for the opponent; otherwise drops the moves whose
-    // child is won by it (see board_search.cpp).
+    // child is won by it (see board_search.cpp). `first` is the child of the first
+    // move kept, when the counts judged it and did not decide it (`judged`).
     template <Side S>
-    bool LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply);
+    bool LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply, Child& first, bool& judged);
     // Looks the positions on this thread's path up now and then, to unwind to one
     // another thread has solved (see board_search.cpp).
     void CheckPath(int ply);
