@@ -38,7 +38,8 @@ def main():
             totals[i][0] += seconds
             totals[i][1] += count
             row.append(f"{seconds:8.1f} {count:15,d}")
-            verdicts.add(verdict)
+            # Newer builds add a line naming a winning move: the verdict is the first line.
+            verdicts.add(verdict.splitlines()[0])
         agree = verdicts.pop() if len(verdicts) == 1 else "DISAGREE: " + " / ".join(sorted(verdicts))
         print(f"{name:>9} {to_move:>8} | {row[0]} | {row[1]} | {agree}", flush=True)
     (bs, bn), (ns, nn) = totals

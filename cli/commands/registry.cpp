@@ -21,8 +21,8 @@ const std::vector<Command>& Commands() {
              kOptJobSize | kOptProgress,
          "Tell who wins the position with perfect play: first with the computer to move, then "
          "with the human to move (or for the one side of --to-move); when the side to move wins, "
-         "name its first winning move in a fixed order (\"winning move: h12\", in the notation of "
-         "--moves), or all of them with --all-moves.",
+         "name a winning move (\"winning move: h12\", in the notation of --moves), or all of them "
+         "with --all-moves.",
          RunSolve},
     };
     return commands;

@@ -27,6 +27,9 @@ namespace {
 // few seconds of search, so that a kill loses little and the manager's own work and
 // the jobs that give up stay small beside the proof.
 constexpr std::uint64_t kJobBudget = std::uint64_t{4} << 20;
+// Positions each of the root's moves may search when a winning move is named
+// after a proof without a journal (see SolveDirectly).
+constexpr std::uint64_t kNamingBudget = std::uint64_t{1} << 12;
 // A job runs on a solver whose table keeps what a job that gave up learnt (on this
 // machine the one solver; across machines the one table the workers of a host
 // share): its next try, with twice the budget, goes on from there at little cost.
@@ -96,9 +99,14 @@ struct Totals {
     proof::ProofCounts tree;
 };
 
-// Without a journal, nothing needs to outlive the call: the solver values the root's
-// moves one by one in the manager's fixed order, until the first that wins (every
-// one with --all-moves), sharing one table. The same moves are named as by the manager.
+// Without a journal, nothing needs to outlive the call. The solver answers for the
+// whole board at once, choosing its own moves; a winning move is then named from its
+// table: the root's moves are looked at in the manager's fixed order with a small
+// budget each (the child of the move the search proved is in the table, and most
+// of the others are settled within it), and the first shown to win is named; the
+// budget grows until one is. On small boards, where every move is settled within
+// the first budget, that is the first winning move in the fixed order, as a
+// journaled run names. With --all-moves every move is valued in full, in that order.
 SideAnswer SolveDirectly(solver::Solver& solver, const solver::Position& root, Side side, bool allMoves,
                          ProofProgress& progress, Totals& totals) {
     const std::uint64_t before = solver.Nodes();
@@ -106,19 +114,41 @@ SideAnswer SolveDirectly(solver::Solver& solver, const solver::Position& root, S
     const std::vector<int> moves = proof::OrderedMoves(root, side);
     proof::ProofCounts counts;
     counts.open = moves.size();
-    for (const int move : moves) {
-        progress.Show(counts, totals.nodes);
-        const bool opponentWins = solver.ToMoveWins(proof::AfterMove(root, side, move), Opponent(side));
-        ThrowIfInterrupted();
-        ++counts.settled;
-        --counts.open;
+    const auto note = [&] {
         counts.positions = solver.Nodes() - before;
-        if (opponentWins) continue;
-        answer.wins = true;
-        answer.moves.push_back(move);
-        if (!allMoves) break;
+        progress.Show(counts, totals.nodes);
+    };
+    note();
+    if (allMoves) {
+        for (const int move : moves) {
+            const bool opponentWins = solver.ToMoveWins(proof::AfterMove(root, side, move), Opponent(side));
+            ThrowIfInterrupted();
+            ++counts.settled;
+            --counts.open;
+            note();
+            if (opponentWins) continue;
+            answer.wins = true;
+            answer.moves.push_back(move);
+        }
+    } else {
+        answer.wins = !moves.empty() && solver.ToMoveWins(root, side);
+        ThrowIfInterrupted();
+        note();
+        for (std::uint64_t budget = kNamingBudget; answer.wins && answer.moves.empty(); budget *= 4) {
+            for (const int move : moves) {
+                const std::optional<bool> opponentWins =
+                    solver.ToMoveWinsWithin(proof::AfterMove(root, side, move), Opponent(side), budget);
+                ThrowIfInterrupted();
+                if (opponentWins == false) {
+                    answer.moves.push_back(move);
+                    break;
+                }
+            }
+        }
+        counts.settled = 1;
+        counts.open = 0;
     }
-    progress.Show(counts, totals.nodes);
+    note();
     progress.Finish();
     totals.nodes += counts.positions;
     totals.tree.settled += counts.settled;

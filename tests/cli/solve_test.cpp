@@ -80,6 +80,33 @@ TEST(SolveStats, OneSideToMoveStillReportsTimeAndNodes) {
     EXPECT_NE(r.err.find(" s, nodes: "), std::string::npos) << r.err;
 }
 
+// Without a journal the move named is the first in the fixed order that the finished
+// proof shows to win, not always the first winning one in that order: on positions
+// where the two differ, the move named must still win (the opponent, to move after
+// it, loses).
+TEST(SolveNamedMove, WinsForEitherSideToMove) {
+    struct Case {
+        const char* size;
+        const char* moves;
+        const char* side;
+        const char* opponent;
+        const char* opponentLoses;
+    };
+    for (const Case& c : {Case{"8x8", "h61,v24,h57,v28,h2,v19", "computer", "human", "human to move: computer wins\n"},
+                          Case{"8x8", "h61,v24,h57,v28,h2,v19", "human", "computer", "computer to move: human wins\n"},
+                          Case{"7x7", "", "computer", "human", "human to move: computer wins\n"}}) {
+        const CliResult r = RunTool({"solve", "--size", c.size, "--moves", c.moves, "--to-move", c.side});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string wins = std::string(c.side) + " to move: " + c.side + " wins\nwinning move: ";
+        ASSERT_EQ(r.out.rfind(wins, 0), 0U) << r.out;
+        const std::string move = r.out.substr(wins.size(), r.out.size() - wins.size() - 1);
+        const std::string after = std::string(c.moves) + (*c.moves != '\0' ? "," : "") + move;
+        const CliResult next = RunTool({"solve", "--size", c.size, "--moves", after, "--to-move", c.opponent});
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(next.out, c.opponentLoses) << c.size << " " << after;
+    }
+}
+
 TEST(SolveErrors, RefusesLevelAndBadMovesLikeTheOtherCommands) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"solve", "--level", "3"},

@@ -1,5 +1,5 @@
 // tileblock-mpi end to end, three ranks on however few cores: the same answers
-// and winning moves as tileblock-cli solve, its usage errors once with status 2,
+// and winning moves as tileblock-cli solve with a journal, its usage errors once with status 2,
 // its journal, and a worker killed in the middle of a proof.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -27,6 +27,19 @@ long Count(const std::string& text, const std::string& part) {
     return count;
 }
 
+// tileblock-cli solve with a journal of its own, as the reference: with a journal
+// it names the first winning move in the proof manager's fixed order, as
+// tileblock-mpi does (without one it names the first its proof shows).
+Finished RunJournaledCli(std::vector<std::string> args) {
+    const std::filesystem::path journal =
+        std::filesystem::temp_directory_path() / ("tbmj-cli" + std::to_string(::getpid()) + ".journal");
+    args.insert(args.end(), {"--journal", journal.string()});
+    Finished cli = RunToEnd(CliCommand(args));
+    std::filesystem::remove(journal);
+    std::filesystem::remove(journal.string() + ".table");
+    return cli;
+}
+
 // A small table for every run: many ranks on a shared machine.
 const std::vector<std::string> kSmallTable = {"--memory", "64M"};
 
@@ -52,7 +65,7 @@ class SameAnswers : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SameAnswers, AsTheCommandLine) {
     const std::vector<std::string> args = SolveArgs(GetParam().size, GetParam().moves, GetParam().more);
-    const Finished cli = RunToEnd(CliCommand(args));
+    const Finished cli = RunJournaledCli(args);
     ASSERT_EQ(cli.status, 0) << cli.err;
     const Finished mpi = RunToEnd(MpiCommand(args));
     EXPECT_EQ(mpi.status, 0) << mpi.err;
@@ -90,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the host, and the same answers.
 TEST(MpiSharedTable, RefusedEachRankKeepsItsOwnAndSaysSoOnce) {
     const std::vector<std::string> args = SolveArgs("7x7", "", {"--to-move", "computer"});
-    const Finished cli = RunToEnd(CliCommand(args));
+    const Finished cli = RunJournaledCli(args);
     ASSERT_EQ(cli.status, 0) << cli.err;
     ::setenv("OMPI_MCA_osc", "^sm", 1);
     const Finished mpi = RunToEnd(MpiCommand(args));
@@ -163,7 +176,7 @@ protected:
 
 TEST_F(MpiJournal, RunAgainItTakesEverySettledPositionAndTheCommandLineReadsItToo) {
     const std::vector<std::string> args = SolveArgs("8x8", "h61,v24,h57,v28,h2,v19", {"--journal", path_});
-    const Finished cli = RunToEnd(CliCommand(SolveArgs("8x8", "h61,v24,h57,v28,h2,v19")));
+    const Finished cli = RunJournaledCli(SolveArgs("8x8", "h61,v24,h57,v28,h2,v19"));
     const Finished first = RunToEnd(MpiCommand(args));
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, cli.out);
@@ -199,7 +212,7 @@ TEST_F(MpiJournal, OfAnotherProofIsRefusedBeforeAnySearchAndKept) {
 TEST_F(MpiJournal, AWorkerKilledEndsTheRunAndTheJournalResumesIt) {
     const char* size = "9x9";
     const char* moves = "h7,v13,h15,v54,h72,v17,h66,v69,h59,v29";
-    const Finished cli = RunToEnd(CliCommand(SolveArgs(size, moves)));
+    const Finished cli = RunJournaledCli(SolveArgs(size, moves));
     ASSERT_EQ(cli.status, 0);
 
     const std::vector<std::string> args = SolveArgs(size, moves, {"--journal", path_});
