@@ -343,7 +343,9 @@ State<B> BoardSearch<B>::Play(const State<B>& st, int anchor) const {
 // A child won by the opponent is dropped instead, as its search would only find
 // that again. While every child so far was dropped, the position is most likely
 // lost, and then every child has to be refuted anyway: so the later ones are
-// judged the same way, in place of a search of each. n and count are updated.
+// judged the same way, in place of a search of each. Once a child is kept, the
+// position most likely wins with it: the rest of the first few are only asked
+// whether they are lost, by the cheap counts. n and count are updated.
 template <class B>
 template <Side S>
 bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply, Child& first,
@@ -360,7 +362,7 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
         if (!interrupted && (i < batch || kept == 0)) {
             Child& child = i < batch ? children[i] : later;
             if (i >= batch) Prepare<S>(st, moves[i], child);
-            const int verdict = Judge<O>(child, ply + 1, interrupted);
+            const int verdict = Judge<O>(child, ply + 1, kept == 0, interrupted);
             if (verdict < 0) return true;
             if (verdict > 0) continue;
             if (kept == 0 && !interrupted) {
@@ -398,10 +400,11 @@ void BoardSearch<B>::Prepare(const State<B>& st, Move move, Child& child) const 
 }
 
 // The verdicts a search of the child would start with, in another order: the
-// table first, since its line is already fetched.
+// table first, since its line is already fetched. Not `full`: only the sure moves
+// and the race that proves a loss, the cheap ways to find the child lost.
 template <class B>
 template <Side O>
-int BoardSearch<B>::Judge(Child& child, int ply, bool& interrupted) {
+int BoardSearch<B>::Judge(Child& child, int ply, bool full, bool& interrupted) {
     if (child.verdict != 0) return child.verdict;
     bool won = false;
     if (child.stored && table_.Probe(child.key, won)) return won ? 1 : -1;
@@ -414,6 +417,7 @@ int BoardSearch<B>::Judge(Child& child, int ply, bool& interrupted) {
     if (Anchors(v.x, g_.view[SideIndex(O)]) == 0 && v.myFree == 0) return -1;
     const CountingBounds<B> bounds = BoundsOf<O>(v);
     if (const int sure = bounds.SureVerdict(); sure != 0) return sure;
+    if (!full) return bounds.ClaimsLose() ? -1 : 0;
     if (bounds.ClaimsWin()) return 1;
     if (bounds.ClaimsLose()) return -1;
     return bounds.PackingVerdictOf(v.myFree, v.opFree);

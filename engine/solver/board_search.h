@@ -143,9 +143,10 @@ private:
     template <Side S>
     void Prepare(const State<B>& st, Move move, Child& child) const;
     // +1 when the child is won by its side to move O, -1 when lost, 0 when neither
-    // the table nor the counts tell; `interrupted` when the search must stop.
+    // the table nor the counts tell (with `full`, all of them; otherwise only those
+    // that find it lost cheaply); `interrupted` when the search must stop.
     template <Side O>
-    int Judge(Child& child, int ply, bool& interrupted);
+    int Judge(Child& child, int ply, bool full, bool& interrupted);
     // Looks the children of the first moves up and judges them by the counts:
     // true when one is lost for the opponent; otherwise drops the moves whose
     // child is won by it (see board_search.cpp). `first` is the child of the first
