@@ -229,11 +229,11 @@ template <Side S>
 typename BoardSearch<B>::Found BoardSearch<B>::SearchMoves(const State<B>& st, const Seen& v, Move* moves, int n,
                                                            int count, int ply, const TableKey* key) {
     constexpr Side O = Opponent(S);
-    Child first;
-    bool judged = false;
+    Child judged[kLookAheadMoves];
+    int nJudged = 0;
     if (v.empty >= kLookAheadMinEmpty) {
         BringBestToFront(moves, n, kLookAheadMoves);
-        if (LookAhead<S>(st, moves, n, count, ply, first, judged)) return {true, true};
+        if (LookAhead<S>(st, moves, n, count, ply, judged, nJudged)) return {true, true};
     }
     // Most nodes that win do so with their best move: the rest is sorted only
     // when that one fails.
@@ -257,11 +257,12 @@ typename BoardSearch<B>::Found BoardSearch<B>::SearchMoves(const State<B>& st, c
                 }
                 entered = busy_->Enter(h);
             }
-            // The first child, when judged already, is searched without being judged again.
-            const bool opponentWins =
-                judged && pass == 0 && moves[index].anchor == first.anchor
-                    ? Expand<O>(first.st, first.seen, ply + 1, first.stored ? &first.key : nullptr)
-                    : Node<O>(child, ply + 1, Touched<S>(moves[index].anchor));
+            // A child judged already is searched from where its judgement stopped.
+            const Child* seen =
+                std::find_if(judged, judged + nJudged, [&](const Child& c) { return c.anchor == moves[index].anchor; });
+            const bool opponentWins = seen != judged + nJudged
+                                          ? Resume<O>(*seen, ply + 1)
+                                          : Node<O>(child, ply + 1, Touched<S>(moves[index].anchor));
             if (entered) busy_->Leave(h);
             if (aborted_) return {false, false};
             if (unwindTo_ >= 0) {
@@ -348,8 +349,8 @@ State<B> BoardSearch<B>::Play(const State<B>& st, int anchor) const {
 // whether they are lost, by the cheap counts. n and count are updated.
 template <class B>
 template <Side S>
-bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply, Child& first,
-                               bool& judged) {
+bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply, Child* judged,
+                               int& nJudged) {
     constexpr Side O = Opponent(S);
     const int batch = std::min(count, kLookAheadMoves);
     Child children[kLookAheadMoves];
@@ -365,10 +366,7 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
             const int verdict = Judge<O>(child, ply + 1, kept == 0, interrupted);
             if (verdict < 0) return true;
             if (verdict > 0) continue;
-            if (kept == 0 && !interrupted) {
-                first = child;
-                judged = true;
-            }
+            if (!interrupted && child.verdict == 0 && nJudged < kLookAheadMoves) judged[nJudged++] = child;
         }
         if (i < n) ++keptOnBoard;
         moves[kept++] = moves[i];
@@ -412,6 +410,7 @@ int BoardSearch<B>::Judge(Child& child, int ply, bool full, bool& interrupted) {
         interrupted = true;
         return 0;
     }
+    child.full = full;
     child.seen = SeenBy<O>(child.st, child.safe);
     const Seen& v = child.seen;
     if (Anchors(v.x, g_.view[SideIndex(O)]) == 0 && v.myFree == 0) return -1;
@@ -421,6 +420,23 @@ int BoardSearch<B>::Judge(Child& child, int ply, bool full, bool& interrupted) {
     if (bounds.ClaimsWin()) return 1;
     if (bounds.ClaimsLose()) return -1;
     return bounds.PackingVerdictOf(v.myFree, v.opFree);
+}
+
+// The verdicts a cheap judgement left out, then the search. The table is asked
+// again, as the search of the child would: a sibling's search may have stored it.
+template <class B>
+template <Side O>
+bool BoardSearch<B>::Resume(const Child& child, int ply) {
+    if (!child.full) {
+        const CountingBounds<B> bounds = BoundsOf<O>(child.seen);
+        if (bounds.ClaimsWin()) return true;
+        bool won = false;
+        if (child.stored && table_.Probe(child.key, won)) return won;
+        if (const int packed = bounds.PackingVerdictOf(child.seen.myFree, child.seen.opFree); packed != 0) {
+            return packed > 0;
+        }
+    }
+    return Expand<O>(child.st, child.seen, ply, child.stored ? &child.key : nullptr);
 }
 
 // Another thread may solve a position on this thread's path while it is still

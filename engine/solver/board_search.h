@@ -139,6 +139,7 @@ private:
         int verdict;  // +1 won by its side to move, -1 lost, 0 not known
         int anchor;   // the move that leads to it
         Seen seen;    // once judged by the counts
+        bool full;    // judged by every verdict, or only by the cheap ones
     };
     template <Side S>
     void Prepare(const State<B>& st, Move move, Child& child) const;
@@ -149,10 +150,13 @@ private:
     int Judge(Child& child, int ply, bool full, bool& interrupted);
     // Looks the children of the first moves up and judges them by the counts:
     // true when one is lost for the opponent; otherwise drops the moves whose
-    // child is won by it (see board_search.cpp). `first` is the child of the first
-    // move kept, when the counts judged it and did not decide it (`judged`).
+    // child is won by it (see board_search.cpp). The children of moves kept that
+    // the counts judged without deciding them go to `judged` (`nJudged` of them).
     template <Side S>
-    bool LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply, Child& first, bool& judged);
+    bool LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply, Child* judged, int& nJudged);
+    // The search of a judged child, from where its judgement stopped.
+    template <Side O>
+    bool Resume(const Child& child, int ply);
     // Looks the positions on this thread's path up now and then, to unwind to one
     // another thread has solved (see board_search.cpp).
     void CheckPath(int ply);
