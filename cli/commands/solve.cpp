@@ -7,6 +7,7 @@
 #include <chrono>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -134,7 +135,8 @@ SideAnswer SolveDirectly(solver::Solver& solver, const solver::Position& root, S
         answer.wins = !moves.empty() && solver.ToMoveWins(root, side);
         ThrowIfInterrupted();
         note();
-        for (std::uint64_t budget = kNamingBudget; answer.wins && answer.moves.empty(); budget *= 4) {
+        for (std::uint64_t budget = kNamingBudget; answer.wins && answer.moves.empty();
+             budget = std::min(budget, std::numeric_limits<std::uint64_t>::max() / 4) * 4) {
             for (const int move : moves) {
                 const std::optional<bool> opponentWins =
                     solver.ToMoveWinsWithin(proof::AfterMove(root, side, move), Opponent(side), budget);
