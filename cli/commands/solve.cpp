@@ -100,6 +100,20 @@ struct Totals {
     proof::ProofCounts tree;
 };
 
+// The first of `moves` that the solver shows to win for `side` within a budget,
+// the budget growing until one is (the side to move is known to win).
+int FirstShownToWin(solver::Solver& solver, const solver::Position& root, Side side, const std::vector<int>& moves) {
+    for (std::uint64_t budget = kNamingBudget;;
+         budget = std::min(budget, std::numeric_limits<std::uint64_t>::max() / 4) * 4) {
+        for (const int move : moves) {
+            const std::optional<bool> opponentWins =
+                solver.ToMoveWinsWithin(proof::AfterMove(root, side, move), Opponent(side), budget);
+            ThrowIfInterrupted();
+            if (opponentWins == false) return move;
+        }
+    }
+}
+
 // Without a journal, nothing needs to outlive the call. The solver answers for the
 // whole board at once, choosing its own moves; a winning move is then named from its
 // table: the root's moves are looked at in the manager's fixed order with a small
@@ -135,18 +149,7 @@ SideAnswer SolveDirectly(solver::Solver& solver, const solver::Position& root, S
         answer.wins = !moves.empty() && solver.ToMoveWins(root, side);
         ThrowIfInterrupted();
         note();
-        for (std::uint64_t budget = kNamingBudget; answer.wins && answer.moves.empty();
-             budget = std::min(budget, std::numeric_limits<std::uint64_t>::max() / 4) * 4) {
-            for (const int move : moves) {
-                const std::optional<bool> opponentWins =
-                    solver.ToMoveWinsWithin(proof::AfterMove(root, side, move), Opponent(side), budget);
-                ThrowIfInterrupted();
-                if (opponentWins == false) {
-                    answer.moves.push_back(move);
-                    break;
-                }
-            }
-        }
+        if (answer.wins) answer.moves.push_back(FirstShownToWin(solver, root, side, moves));
         counts.settled = 1;
         counts.open = 0;
     }

@@ -86,24 +86,22 @@ TEST(SolveStats, OneSideToMoveStillReportsTimeAndNodes) {
 // it, loses).
 TEST(SolveNamedMove, WinsForEitherSideToMove) {
     struct Case {
-        const char* size;
-        const char* moves;
-        const char* side;
-        const char* opponent;
-        const char* opponentLoses;
+        std::string size;
+        std::string moves;
+        std::string side;
     };
-    for (const Case& c : {Case{"8x8", "h61,v24,h57,v28,h2,v19", "computer", "human", "human to move: computer wins\n"},
-                          Case{"8x8", "h61,v24,h57,v28,h2,v19", "human", "computer", "computer to move: human wins\n"},
-                          Case{"7x7", "", "computer", "human", "human to move: computer wins\n"}}) {
+    for (const Case& c : {Case{"8x8", "h61,v24,h57,v28,h2,v19", "computer"},
+                          Case{"8x8", "h61,v24,h57,v28,h2,v19", "human"}, Case{"7x7", "", "computer"}}) {
+        const std::string opponent = c.side == "computer" ? "human" : "computer";
         const CliResult r = RunTool({"solve", "--size", c.size, "--moves", c.moves, "--to-move", c.side});
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string wins = std::string(c.side) + " to move: " + c.side + " wins\nwinning move: ";
+        const std::string wins = c.side + " to move: " + c.side + " wins\nwinning move: ";
         ASSERT_EQ(r.out.rfind(wins, 0), 0U) << r.out;
         const std::string move = r.out.substr(wins.size(), r.out.size() - wins.size() - 1);
-        const std::string after = std::string(c.moves) + (*c.moves != '\0' ? "," : "") + move;
-        const CliResult next = RunTool({"solve", "--size", c.size, "--moves", after, "--to-move", c.opponent});
+        const std::string after = c.moves + (c.moves.empty() ? "" : ",") + move;
+        const CliResult next = RunTool({"solve", "--size", c.size, "--moves", after, "--to-move", opponent});
         EXPECT_EQ(next.status, 0) << next.err;
-        EXPECT_EQ(next.out, c.opponentLoses) << c.size << " " << after;
+        EXPECT_EQ(next.out, opponent + " to move: " + c.side + " wins\n") << c.size << " " << after;
     }
 }
 
