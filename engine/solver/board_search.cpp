@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "../stop_flag.h"
+#include "claims_race.h"
 #include "counting_bounds.h"
 #include "dominance.h"
 
@@ -108,7 +109,8 @@ std::optional<bool> BoardSearch<B>::QuickVerdict(const Seen& v) const {
 
 // The table is not asked about the positions QuickVerdict decides (they are
 // never stored), since a table line brought in from memory costs about as much
-// as that race. The race that proves a loss runs while the line comes in.
+// as that race. The race that proves a loss is asked only when a child is judged:
+// here it almost never decides (see docs/solver.md, "Moves away from the claims").
 template <class B>
 template <Side S>
 std::optional<bool> BoardSearch<B>::LateVerdict(const State<B>& st, const Seen& v, TableKey* key) {
@@ -117,7 +119,6 @@ std::optional<bool> BoardSearch<B>::LateVerdict(const State<B>& st, const Seen& 
         *key = KeyOf(st, S);
         table_.Prefetch(*key);
     }
-    if (bounds.ClaimsLose()) return false;
     bool known = false;
     if (key != nullptr && table_.Probe(*key, known)) return known;
     if (const int packed = bounds.PackingVerdictOf(v.myFree, v.opFree); packed != 0) return packed > 0;
@@ -206,11 +207,36 @@ int BoardSearch<B>::MovesToTry(const Seen& v, Move* moves, int& n) const {
     const B anchors = Anchors(v.x, ox);
     const B myStarts = RunStarts(v.x, ox);
     const B myEnds = RunEnds(v.x, ox);
-    const B kept = anchors & ~DominatedMoves(v.x, v.safeX, anchors, myStarts, myEnds, ox, v.myFree > 0);
+    B kept = anchors & ~DominatedMoves(v.x, v.safeX, anchors, myStarts, myEnds, ox, v.myFree > 0);
+    const B reach = MovesNearClaims<S>(v);
+    if (reach != ~B{0}) {
+        const int* other = g_.across[SideIndex(S)].data();
+        for (B m = kept; m != 0; m &= m - 1) {
+            const int a = LowestBit(m);
+            if (!Has(reach, other[a]) && !Has(reach, other[a + 1])) kept &= ~Bit<B>(a);
+        }
+    }
     n = ScoreMoves<B, S>(g_, v.x, v.y, kept, myStarts, myEnds, v.safeX, v.safeY, moves);
     int count = n;
-    if (v.myFree > 0 && AsGoodAsFreeMove(v.safeX, kept, myStarts, myEnds) == 0) moves[count++] = Move{0, -1};
+    if (reach == ~B{0} && v.myFree > 0 && AsGoodAsFreeMove(v.safeX, kept, myStarts, myEnds) == 0) {
+        moves[count++] = Move{0, -1};
+    }
     return count;
+}
+
+// When the opponent, claiming first, has enough with one set of claims to win
+// after any move of ours that covers none of the set's cells, only our moves
+// that cover one can win: returns the set's cells in the opponent's view, or
+// every cell when the opponent has no such set. See docs/solver.md, "Moves away
+// from the claims".
+template <class B>
+template <Side S>
+B BoardSearch<B>::MovesNearClaims(const Seen& v) const {
+    const Orient<B>& ox = g_.view[SideIndex(S)];
+    const Orient<B>& oy = g_.view[SideIndex(Opponent(S))];
+    const int need = Pairs(v.x, ox) + v.myFree - Pairs(v.safeY, oy) - v.opFree;
+    const B zone = FirstClaimsZone(v.y, v.safeY, oy, need) & v.y;
+    return zone == 0 ? ~B{0} : zone;
 }
 
 template <class B>

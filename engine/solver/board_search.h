@@ -98,8 +98,8 @@ private:
     // The verdicts of the sure moves and the race that proves a win.
     template <Side S>
     std::optional<bool> QuickVerdict(const Seen& v) const;
-    // The verdicts of the race that proves a loss, the table (when it keeps the
-    // position, `key` is not null and is filled in) and the packings.
+    // The verdicts of the table (when it keeps the position, `key` is not null
+    // and is filled in) and the packings.
     template <Side S>
     std::optional<bool> LateVerdict(const State<B>& st, const Seen& v, TableKey* key);
     // Folds the small regions that are integers into the free moves, and decides
@@ -111,6 +111,8 @@ private:
     // The moves worth trying, scored, a free move last (`n` of them on the board); returns how many.
     template <Side S>
     int MovesToTry(const Seen& v, Move* moves, int& n) const;
+    template <Side S>
+    B MovesNearClaims(const Seen& v) const;
     // Tries the moves in order, sharing them out with other threads near the root.
     template <Side S>
     Found SearchMoves(const State<B>& st, const Seen& v, Move* moves, int n, int count, int ply, const TableKey* key);

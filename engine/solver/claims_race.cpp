@@ -245,7 +245,90 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     return claims;
 }
 
+// The fewest claims of one choice that give the first claimer `enough` (see
+// FirstClaimsZone): the best ones, since the first claimer's share of claims
+// worth w1 >= w2 >= ... is w1 + w3 + w5 + ...; their cells are added to `zone`.
+// `need` is what the options leave to the race. False when all of them fall short.
+template <class B>
+class ZoneBuilder {
+public:
+    explicit ZoneBuilder(int need) : need_(need) {}
+    // Adds the claims marked in `marks`, each of worth `worth`, whose cells are
+    // the mark shifted by each of `offsets`; true once enough.
+    template <std::size_t N>
+    bool Add(B marks, int worth, const int (&offsets)[N]) {
+        for (; marks != 0 && need_ > 0; marks &= marks - 1) {
+            const B mark = marks & (~marks + 1);
+            for (const int k : offsets) zone_ |= k >= 0 ? Shl(mark, k) : Shr(mark, -k);
+            if (++rank_ % 2 == 1) need_ -= worth;
+        }
+        return need_ <= 0;
+    }
+    B Zone() const { return zone_; }
+
+private:
+    int need_;
+    int rank_ = 0;
+    B zone_{};
+};
+
+template <bool kWithOptions, class B>
+B ZoneOfFirstRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enough) {
+    const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
+    const int c = o.cols;
+    B fixed{};
+    if constexpr (kWithOptions) {
+        fixed |= options1 | options3 | Shl(options3, 1) | Shl(options3, 2) | Shr(options1, 1) | Shl(options1, 1) |
+                 Shr(options3, 1) | Shl(options3, 3);
+    }
+    const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
+    const int tall[] = {0, 1, c, c + 1, 2 * c, 2 * c + 1};
+    const int pocket[] = {0, 1, c, c + 1};
+    const int half[] = {0, 1, c, c + 1, -c, -c + 1};
+    const int domino[] = {0, 1};
+    const int shift[] = {0};
+    B best{};
+    for (int first = 0; first < 4; ++first) {
+        const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
+        const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
+        const B rest = setup.contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
+        const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
+        const B chosen = one.cells | two.cells;
+        const B left = one.left | two.left;
+        const B shifts = ShiftsBeside(setup, o, chosen);
+        for (int d = 0; d < 2; ++d) {
+            const B costly = base.costly[d];
+            const B hits = costly & chosen;
+            const B dom3 = left & hits & Shr(hits, 1);
+            const B dom2 = left & (hits ^ Shr(hits, 1));
+            const B half4 = setup.halves & costly & Shr(costly, 1);
+            const B half3 = setup.halves & (costly ^ Shr(costly, 1));
+            ZoneBuilder<B> b(enough - setup.options[d]);
+            if (b.Add(base.tallMarks, 5, tall) || b.Add(base.pocketMarks, 4, pocket) || b.Add(half4, 4, half) ||
+                b.Add(half3, 3, half) || b.Add(dom3, 3, domino) || b.Add(setup.halves & ~half4 & ~half3, 2, half) ||
+                b.Add(dom2, 2, domino) || b.Add(left & ~dom3 & ~dom2, 1, domino) || b.Add(shifts & costly, 1, shift)) {
+                const B zone = fixed | b.Zone();
+                if (best == 0 || Popcount(zone) < Popcount(best)) best = zone;
+            }
+        }
+    }
+    return best;
+}
+
 }  // namespace
+
+template <class B>
+B FirstClaimsZone(B x, B safe, const Orient<B>& o, int enough) {
+    const ClaimsBase<B> base = MakeClaimsBase(x, safe, o);
+    const B without = ZoneOfFirstRace<false>(x, base, o, B{0}, B{0}, enough);
+    const auto [options1, options3] = FindOptions(base, o);
+    if ((options1 | options3) == 0) return without;
+    const B with = ZoneOfFirstRace<true>(x, base, o, options1, options3, enough);
+    return without == 0 || (with != 0 && Popcount(with) < Popcount(without)) ? with : without;
+}
+
+template std::uint64_t FirstClaimsZone(std::uint64_t, std::uint64_t, const Orient<std::uint64_t>&, int);
+template U128 FirstClaimsZone(U128, U128, const Orient<U128>&, int);
 
 // Options go second: see docs/solver.md, "Options go second".
 template <class B>

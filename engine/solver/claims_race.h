@@ -31,4 +31,11 @@ B CostlyCells(B x, const Orient<B>& o, bool fromEnd);
 template <class B>
 Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst = 1 << 20, int enoughSecond = 1 << 20);
 
+// The cells a set of claims of the player of `o` stands on, when the set gives it,
+// claiming first, at least `enough` (options included, no follow-up); 0 when no
+// set found does. A move of the other side elsewhere leaves every claim of the
+// set as it is (see docs/solver.md, "Moves away from the claims").
+template <class B>
+B FirstClaimsZone(B x, B safe, const Orient<B>& o, int enough);
+
 }  // namespace solver::detail

@@ -15,6 +15,7 @@
 
 #include "board_search.h"
 #include "case_name.h"
+#include "claims_race.h"
 #include "counting_bounds.h"
 #include "dominance.h"
 #include "reference.h"
@@ -165,6 +166,65 @@ INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
                                            BoundCase{"b6x6", 6, 6, 22, 100}, BoundCase{"b6x8", 6, 8, 22, 100},
                                            BoundCase{"b7x7", 7, 7, 22, 100}, BoundCase{"b8x8", 8, 8, 22, 100},
                                            BoundCase{"b3x12", 3, 12, 20, 60}, BoundCase{"b12x3", 12, 3, 20, 60}),
+                         CaseName());
+
+class MovesAwayFromClaims : public ::testing::TestWithParam<BoundCase> {};
+
+// When a set of the opponent's claims gives it, claiming first, enough to win
+// (FirstClaimsZone), every move of the side to move that covers none of the set's
+// cells loses, free moves included: each such move on the positions the reference
+// solves is checked by the reference itself.
+TEST_P(MovesAwayFromClaims, Lose) {
+    const BoundCase c = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(c.rows * 97 + c.cols * 5 + c.maxEmpty));
+    const Geometry<std::uint64_t> g(c.rows, c.cols);
+    int zones = 0;
+    int movesAway = 0;
+    solver_test::Reference ref;
+    solver_test::Reference judge;
+    ref.onSolved = [&](const Position& full, Side side, bool) {
+        const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
+        const int s = side == Side::Computer ? 0 : 1;
+        const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), reserve);
+        const auto& ox = g.view[s];
+        const auto& oy = g.view[1 - s];
+        const std::uint64_t x = st.board[s];
+        const std::uint64_t y = st.board[1 - s];
+        const int mine = s == 0 ? reserve : -reserve;
+        const int need = solver::detail::Pairs(x, ox) + std::max(mine, 0) -
+                         solver::detail::Pairs(solver::detail::SafeCells(y, oy), oy) - std::max(-mine, 0);
+        if (need <= 0) return;
+        const std::uint64_t zone = solver::detail::FirstClaimsZone(y, solver::detail::SafeCells(y, oy), oy, need);
+        if (zone == 0) return;
+        ++zones;
+        const auto inZone = [&](int cell) { return cell < c.rows * c.cols && (g.cell[cell][1 - s] & zone) != 0; };
+        const std::vector<int> moves = solver_test::LegalMoves(full, side);
+        const std::vector<bool> wins = judge.MovesThatWin(full, side);
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const int cell = moves[i];
+            if (inZone(cell) || inZone(side == Side::Computer ? cell + 1 : cell + full.cols)) continue;
+            ++movesAway;
+            EXPECT_FALSE(wins[i]) << Describe(full) << (s == 0 ? "horizontal" : "vertical") << " to move, cell "
+                                  << cell;
+        }
+    };
+    for (int k = 0; k < c.count * kScale && !HasFailure(); ++k) {
+        const Position p = k % 3 == 2 ? solver_test::RandomPatchPosition(c.rows, c.cols, c.maxEmpty, rng)
+                                      : solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng);
+        const int most = std::min(2, c.cols / 3);
+        const int reserve = static_cast<int>(rng() % (2 * most + 1)) - most;
+        const Position full = WithFreeMoves(p, reserve);
+        for (const Side side : {Side::Computer, Side::Human}) ref.ToMoveWins(full, side);
+    }
+    // Enough sets found, and moves away from them, for this to check something.
+    EXPECT_GT(zones, 10 * c.count);
+    EXPECT_GT(movesAway, 10 * c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MovesAwayFromClaims,
+                         ::testing::Values(BoundCase{"b5x6", 5, 6, 18, 40}, BoundCase{"b6x6", 6, 6, 20, 40},
+                                           BoundCase{"b6x8", 6, 8, 20, 40}, BoundCase{"b8x8", 8, 8, 20, 40},
+                                           BoundCase{"b3x12", 3, 12, 18, 30}, BoundCase{"b12x3", 12, 3, 18, 30}),
                          CaseName());
 
 // Small positions that the counts decide only through one kind of claim each
