@@ -235,6 +235,9 @@ B BoardSearch<B>::MovesNearClaims(const Seen& v) const {
     const Orient<B>& ox = g_.view[SideIndex(S)];
     const Orient<B>& oy = g_.view[SideIndex(Opponent(S))];
     const int need = Pairs(v.x, ox) + v.myFree - Pairs(v.safeY, oy) - v.opFree;
+    // Claims worth that much for so few contested cells are almost never found:
+    // on the empty 8 x 8, 2,000 sets against 174,000 searches in vain.
+    if (need * 40 >= 16 * Popcount(v.y & ~v.safeY)) return ~B{0};
     const B zone = FirstClaimsZone(v.y, v.safeY, oy, need) & v.y;
     return zone == 0 ? ~B{0} : zone;
 }

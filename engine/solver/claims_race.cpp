@@ -257,16 +257,33 @@ public:
     // the mark shifted by each of `offsets`; true once enough.
     template <std::size_t N>
     bool Add(B marks, int worth, const int (&offsets)[N]) {
-        for (; marks != 0 && need_ > 0; marks &= marks - 1) {
+        if (marks == 0 || need_ <= 0) return need_ <= 0;
+        // A whole kind at once while it falls short: the odd ranks among its claims count.
+        const int count = Popcount(marks);
+        const int odd = (count + (rank_ % 2 == 0 ? 1 : 0)) / 2;
+        if (need_ > worth * odd) {
+            zone_ |= Spread(marks, offsets);
+            rank_ += count;
+            need_ -= worth * odd;
+            return false;
+        }
+        for (; need_ > 0; marks &= marks - 1) {
             const B mark = marks & (~marks + 1);
-            for (const int k : offsets) zone_ |= k >= 0 ? Shl(mark, k) : Shr(mark, -k);
+            zone_ |= Spread(mark, offsets);
             if (++rank_ % 2 == 1) need_ -= worth;
         }
-        return need_ <= 0;
+        return true;
     }
     B Zone() const { return zone_; }
 
 private:
+    template <std::size_t N>
+    static B Spread(B marks, const int (&offsets)[N]) {
+        B cells{};
+        for (const int k : offsets) cells |= k >= 0 ? Shl(marks, k) : Shr(marks, -k);
+        return cells;
+    }
+
     int need_;
     int rank_ = 0;
     B zone_{};
