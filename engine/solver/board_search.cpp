@@ -208,38 +208,36 @@ int BoardSearch<B>::MovesToTry(const Seen& v, Move* moves, int& n) const {
     const B myStarts = RunStarts(v.x, ox);
     const B myEnds = RunEnds(v.x, ox);
     B kept = anchors & ~DominatedMoves(v.x, v.safeX, anchors, myStarts, myEnds, ox, v.myFree > 0);
-    const B reach = MovesNearClaims<S>(v);
-    if (reach != ~B{0}) {
-        const int* other = g_.across[SideIndex(S)].data();
-        for (B m = kept; m != 0; m &= m - 1) {
-            const int a = LowestBit(m);
-            if (!Has(reach, other[a]) && !Has(reach, other[a + 1])) kept &= ~Bit<B>(a);
-        }
-    }
+    const bool onlyNearClaims = DropMovesAwayFromClaims<S>(v, kept);
     n = ScoreMoves<B, S>(g_, v.x, v.y, kept, myStarts, myEnds, v.safeX, v.safeY, moves);
     int count = n;
-    if (reach == ~B{0} && v.myFree > 0 && AsGoodAsFreeMove(v.safeX, kept, myStarts, myEnds) == 0) {
+    if (!onlyNearClaims && v.myFree > 0 && AsGoodAsFreeMove(v.safeX, kept, myStarts, myEnds) == 0) {
         moves[count++] = Move{0, -1};
     }
     return count;
 }
 
-// When the opponent, claiming first, has enough with one set of claims to win
-// after any move of ours that covers none of the set's cells, only our moves
-// that cover one can win: returns the set's cells in the opponent's view, or
-// every cell when the opponent has no such set. See docs/solver.md, "Moves away
-// from the claims".
+// When the opponent, claiming first, has enough claims to win after a move of
+// ours, that move loses: it is dropped from `kept`. Returns true when the
+// opponent's claims are enough after a move on no claim (a free move, then),
+// which loses too. See docs/solver.md, "Moves away from the claims".
 template <class B>
 template <Side S>
-B BoardSearch<B>::MovesNearClaims(const Seen& v) const {
+bool BoardSearch<B>::DropMovesAwayFromClaims(const Seen& v, B& kept) const {
     const Orient<B>& ox = g_.view[SideIndex(S)];
     const Orient<B>& oy = g_.view[SideIndex(Opponent(S))];
     const int need = Pairs(v.x, ox) + v.myFree - Pairs(v.safeY, oy) - v.opFree;
     // Claims worth that much for so few contested cells are almost never found:
     // on the empty 8 x 8, 2,000 sets against 174,000 searches in vain.
-    if (need * 40 >= 16 * Popcount(v.y & ~v.safeY)) return ~B{0};
-    const B zone = FirstClaimsZone(v.y, v.safeY, oy, need) & v.y;
-    return zone == 0 ? ~B{0} : zone;
+    if (need * 40 >= 16 * Popcount(v.y & ~v.safeY)) return false;
+    const ClaimsAfterMove<B> theirs = FirstClaimsAfterMove(v.y, v.safeY, oy);
+    if (theirs.untouched < need) return false;
+    const int* other = g_.across[SideIndex(S)].data();
+    for (B m = kept; m != 0; m &= m - 1) {
+        const int a = LowestBit(m);
+        if (ClaimsLeftAfter(theirs, Bit<B>(other[a]) | Bit<B>(other[a + 1])) >= need) kept &= ~Bit<B>(a);
+    }
+    return true;
 }
 
 template <class B>

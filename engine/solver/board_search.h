@@ -112,7 +112,7 @@ private:
     template <Side S>
     int MovesToTry(const Seen& v, Move* moves, int& n) const;
     template <Side S>
-    B MovesNearClaims(const Seen& v) const;
+    bool DropMovesAwayFromClaims(const Seen& v, B& kept) const;
     // Tries the moves in order, sharing them out with other threads near the root.
     template <Side S>
     Found SearchMoves(const State<B>& st, const Seen& v, Move* moves, int n, int count, int ply, const TableKey* key);

@@ -245,107 +245,98 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     return claims;
 }
 
-// The fewest claims of one choice that give the first claimer `enough` (see
-// FirstClaimsZone): the best ones, since the first claimer's share of claims
-// worth w1 >= w2 >= ... is w1 + w3 + w5 + ...; their cells are added to `zone`.
-// `need` is what the options leave to the race. False when all of them fall short.
+// The claims of one choice of the race, claiming first, against one move of the
+// other side (see FirstClaimsAfterMove), for the reading `d` of the costly cells.
 template <class B>
-class ZoneBuilder {
-public:
-    explicit ZoneBuilder(int need) : need_(need) {}
-    // Adds the claims marked in `marks`, each of worth `worth`, whose cells are
-    // the mark shifted by each of `offsets`; true once enough.
-    template <std::size_t N>
-    bool Add(B marks, int worth, const int (&offsets)[N]) {
-        if (marks == 0 || need_ <= 0) return need_ <= 0;
-        // A whole kind at once while it falls short: the odd ranks among its claims count.
-        const int count = Popcount(marks);
-        const int odd = (count + (rank_ % 2 == 0 ? 1 : 0)) / 2;
-        if (need_ > worth * odd) {
-            zone_ |= Spread(marks, offsets);
-            rank_ += count;
-            need_ -= worth * odd;
-            return false;
-        }
-        for (; need_ > 0; marks &= marks - 1) {
-            const B mark = marks & (~marks + 1);
-            zone_ |= Spread(mark, offsets);
-            if (++rank_ % 2 == 1) need_ -= worth;
-        }
-        return true;
+ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
+                               B chosen, B left, B shifts, B optionZone) {
+    const int c = o.cols;
+    const B costly = base.costly[d];
+    const B hits = costly & chosen;
+    const B dom3 = left & hits & Shr(hits, 1);
+    const B dom2 = left & (hits ^ Shr(hits, 1));
+    const B dom1 = left & ~dom3 & ~dom2;
+    const B half4 = setup.halves & costly & Shr(costly, 1);
+    const B half3 = setup.halves & (costly ^ Shr(costly, 1));
+    const B half2 = setup.halves & ~half4 & ~half3;
+    // A half pocket's square and the cells beyond its open pair, either way.
+    const auto halfCells = [&](B marks) {
+        const B pair = marks | Shl(marks, 1);
+        return pair | Shl(pair, c) | Shr(pair, c);
+    };
+    const auto dominoCells = [](B marks) { return marks | Shl(marks, 1); };
+    const B pocketPair = base.pocketMarks | Shl(base.pocketMarks, 1);
+    const B tallPair = base.tallMarks | Shl(base.tallMarks, 1);
+    ClaimsAfterMove<B> out;
+    out.cells[0] = optionZone;
+    out.cells[1] = dominoCells(dom1) | (shifts & costly);
+    out.cells[2] = halfCells(half2) | dominoCells(dom2);
+    out.cells[3] = halfCells(half3) | dominoCells(dom3);
+    out.cells[4] = pocketPair | Shl(pocketPair, c) | halfCells(half4);
+    out.cells[5] = tallPair | Shl(tallPair, c) | Shl(tallPair, 2 * c);
+    unsigned prefix[5];
+    RankClaims(base, setup, d, chosen, left, shifts, prefix);
+    int first = 0, second = 0;
+    for (const unsigned pk : prefix) {
+        first += static_cast<int>((pk + 1) / 2);
+        second += static_cast<int>(pk / 2);
     }
-    B Zone() const { return zone_; }
-
-private:
-    template <std::size_t N>
-    static B Spread(B marks, const int (&offsets)[N]) {
-        B cells{};
-        for (const int k : offsets) cells |= k >= 0 ? Shl(marks, k) : Shr(marks, -k);
-        return cells;
+    // Taking away one claim worth w lowers the first claimer's share by one at
+    // each of the w levels it reaches where the count of claims is odd.
+    int oddLevels = 0;
+    out.untouched = setup.options[d] + first;
+    for (int w = 1; w <= 5; ++w) {
+        oddLevels += static_cast<int>(prefix[5 - w] & 1u);
+        out.after[w] = out.untouched - oddLevels;
     }
+    // A move on an option is answered at its other end: then the race starts with
+    // the other side.
+    out.after[0] = setup.options[d] + second;
+    return out;
+}
 
-    int need_;
-    int rank_ = 0;
-    B zone_{};
-};
-
+// The choice of the race, with or without options, that gives the first claimer most.
 template <bool kWithOptions, class B>
-B ZoneOfFirstRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enough) {
+void BestAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3,
+                   ClaimsAfterMove<B>& best) {
     const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
     const int c = o.cols;
-    B fixed{};
+    B optionZone{};
     if constexpr (kWithOptions) {
-        fixed |= options1 | options3 | Shl(options3, 1) | Shl(options3, 2) | Shr(options1, 1) | Shl(options1, 1) |
-                 Shr(options3, 1) | Shl(options3, 3);
+        optionZone = options1 | options3 | Shl(options3, 1) | Shl(options3, 2) | Shr(options1, 1) |
+                     Shl(options1, 1) | Shr(options3, 1) | Shl(options3, 3);
     }
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
-    const int tall[] = {0, 1, c, c + 1, 2 * c, 2 * c + 1};
-    const int pocket[] = {0, 1, c, c + 1};
-    const int half[] = {0, 1, c, c + 1, -c, -c + 1};
-    const int domino[] = {0, 1};
-    const int shift[] = {0};
-    B best{};
     for (int first = 0; first < 4; ++first) {
         const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
         const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
         const B rest = setup.contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
         const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
         const B chosen = one.cells | two.cells;
-        const B left = one.left | two.left;
         const B shifts = ShiftsBeside(setup, o, chosen);
         for (int d = 0; d < 2; ++d) {
-            const B costly = base.costly[d];
-            const B hits = costly & chosen;
-            const B dom3 = left & hits & Shr(hits, 1);
-            const B dom2 = left & (hits ^ Shr(hits, 1));
-            const B half4 = setup.halves & costly & Shr(costly, 1);
-            const B half3 = setup.halves & (costly ^ Shr(costly, 1));
-            ZoneBuilder<B> b(enough - setup.options[d]);
-            if (b.Add(base.tallMarks, 5, tall) || b.Add(base.pocketMarks, 4, pocket) || b.Add(half4, 4, half) ||
-                b.Add(half3, 3, half) || b.Add(dom3, 3, domino) || b.Add(setup.halves & ~half4 & ~half3, 2, half) ||
-                b.Add(dom2, 2, domino) || b.Add(left & ~dom3 & ~dom2, 1, domino) || b.Add(shifts & costly, 1, shift)) {
-                const B zone = fixed | b.Zone();
-                if (best == 0 || Popcount(zone) < Popcount(best)) best = zone;
-            }
+            const ClaimsAfterMove<B> found =
+                AfterMoveOf(base, setup, o, d, chosen, one.left | two.left, shifts, optionZone);
+            if (found.untouched > best.untouched) best = found;
         }
     }
-    return best;
 }
 
 }  // namespace
 
 template <class B>
-B FirstClaimsZone(B x, B safe, const Orient<B>& o, int enough) {
+ClaimsAfterMove<B> FirstClaimsAfterMove(B x, B safe, const Orient<B>& o) {
     const ClaimsBase<B> base = MakeClaimsBase(x, safe, o);
-    const B without = ZoneOfFirstRace<false>(x, base, o, B{0}, B{0}, enough);
+    ClaimsAfterMove<B> best;
+    BestAfterMove<false>(x, base, o, B{0}, B{0}, best);
     const auto [options1, options3] = FindOptions(base, o);
-    if ((options1 | options3) == 0) return without;
-    const B with = ZoneOfFirstRace<true>(x, base, o, options1, options3, enough);
-    return without == 0 || (with != 0 && Popcount(with) < Popcount(without)) ? with : without;
+    if ((options1 | options3) != 0) BestAfterMove<true>(x, base, o, options1, options3, best);
+    return best;
 }
 
-template std::uint64_t FirstClaimsZone(std::uint64_t, std::uint64_t, const Orient<std::uint64_t>&, int);
-template U128 FirstClaimsZone(U128, U128, const Orient<U128>&, int);
+template ClaimsAfterMove<std::uint64_t> FirstClaimsAfterMove(std::uint64_t, std::uint64_t,
+                                                            const Orient<std::uint64_t>&);
+template ClaimsAfterMove<U128> FirstClaimsAfterMove(U128, U128, const Orient<U128>&);
 
 // Options go second: see docs/solver.md, "Options go second".
 template <class B>

@@ -31,11 +31,35 @@ B CostlyCells(B x, const Orient<B>& o, bool fromEnd);
 template <class B>
 Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst = 1 << 20, int enoughSecond = 1 << 20);
 
-// The cells a set of claims of the player of `o` stands on, when the set gives it,
-// claiming first, at least `enough` (options included, no follow-up); 0 when no
-// set found does. A move of the other side elsewhere leaves every claim of the
-// set as it is (see docs/solver.md, "Moves away from the claims").
+// The claims of the player of `o` as one move of the other side leaves them (see
+// docs/solver.md, "Moves away from the claims"): no move of the other side
+// covers cells of two claims, and what the player, claiming first, still gets
+// after it depends only on the worth of the claim it covers.
 template <class B>
-B FirstClaimsZone(B x, B safe, const Orient<B>& o, int enough);
+struct ClaimsAfterMove {
+    B cells[6]{};         // [w]: cells of the claims worth w; [0]: options, their ends included
+    int after[6]{};       // what the player still gets after a move on cells[w]
+    int untouched = -1;   // and after a move on no claim (the most of every choice)
+};
+
+// The choice of the race for claims that gives the player of `o`, claiming first,
+// the most; `safe` as for CountClaims.
+template <class B>
+ClaimsAfterMove<B> FirstClaimsAfterMove(B x, B safe, const Orient<B>& o);
+
+// What the player still gets after the other side's move on the cells `move`;
+// -1 should the move reach two kinds of claims.
+template <class B>
+int ClaimsLeftAfter(const ClaimsAfterMove<B>& claims, B move) {
+    int left = claims.untouched;
+    int kinds = 0;
+    for (int w = 0; w <= 5; ++w) {
+        if ((claims.cells[w] & move) != 0) {
+            left = claims.after[w];
+            ++kinds;
+        }
+    }
+    return kinds > 1 ? -1 : left;
+}
 
 }  // namespace solver::detail

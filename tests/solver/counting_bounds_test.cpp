@@ -170,16 +170,16 @@ INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
 
 class MovesAwayFromClaims : public ::testing::TestWithParam<BoundCase> {};
 
-// When a set of the opponent's claims gives it, claiming first, enough to win
-// (FirstClaimsZone), every move of the side to move that covers none of the set's
-// cells loses, free moves included: each such move on the positions the reference
-// solves is checked by the reference itself.
+// A move after which the opponent's claims (FirstClaimsAfterMove), the opponent
+// claiming first, are still enough to win loses, free moves included: each such
+// move on the positions the reference solves is checked by the reference itself.
 TEST_P(MovesAwayFromClaims, Lose) {
     const BoundCase c = GetParam();
     std::mt19937 rng(static_cast<unsigned>(c.rows * 97 + c.cols * 5 + c.maxEmpty));
     const Geometry<std::uint64_t> g(c.rows, c.cols);
-    int zones = 0;
-    int movesAway = 0;
+    int enough = 0;
+    int dropped = 0;
+    int onClaims = 0;  // dropped although they cover a claim's cell
     solver_test::Reference ref;
     solver_test::Reference judge;
     ref.onSolved = [&](const Position& full, Side side, bool) {
@@ -188,22 +188,24 @@ TEST_P(MovesAwayFromClaims, Lose) {
         const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), reserve);
         const auto& ox = g.view[s];
         const auto& oy = g.view[1 - s];
-        const std::uint64_t x = st.board[s];
         const std::uint64_t y = st.board[1 - s];
+        const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
         const int mine = s == 0 ? reserve : -reserve;
-        const int need = solver::detail::Pairs(x, ox) + std::max(mine, 0) -
-                         solver::detail::Pairs(solver::detail::SafeCells(y, oy), oy) - std::max(-mine, 0);
-        if (need <= 0) return;
-        const std::uint64_t zone = solver::detail::FirstClaimsZone(y, solver::detail::SafeCells(y, oy), oy, need);
-        if (zone == 0) return;
-        ++zones;
-        const auto inZone = [&](int cell) { return cell < c.rows * c.cols && (g.cell[cell][1 - s] & zone) != 0; };
+        const int need = solver::detail::Pairs(st.board[s], ox) + std::max(mine, 0) -
+                         solver::detail::Pairs(safeY, oy) - std::max(-mine, 0);
+        const solver::detail::ClaimsAfterMove<std::uint64_t> theirs =
+            solver::detail::FirstClaimsAfterMove(y, safeY, oy);
+        if (need <= 0 || theirs.untouched < need) return;
+        ++enough;
+        const auto bitOf = [&](int cell) { return cell < c.rows * c.cols ? g.cell[cell][1 - s] : 0u; };
         const std::vector<int> moves = solver_test::LegalMoves(full, side);
         const std::vector<bool> wins = judge.MovesThatWin(full, side);
         for (std::size_t i = 0; i < moves.size(); ++i) {
             const int cell = moves[i];
-            if (inZone(cell) || inZone(side == Side::Computer ? cell + 1 : cell + full.cols)) continue;
-            ++movesAway;
+            const std::uint64_t move = bitOf(cell) | bitOf(side == Side::Computer ? cell + 1 : cell + full.cols);
+            if (solver::detail::ClaimsLeftAfter(theirs, move) < need) continue;
+            ++dropped;
+            if (solver::detail::ClaimsLeftAfter(theirs, move) < theirs.untouched || (move & theirs.cells[0]) != 0) ++onClaims;
             EXPECT_FALSE(wins[i]) << Describe(full) << (s == 0 ? "horizontal" : "vertical") << " to move, cell "
                                   << cell;
         }
@@ -216,9 +218,10 @@ TEST_P(MovesAwayFromClaims, Lose) {
         const Position full = WithFreeMoves(p, reserve);
         for (const Side side : {Side::Computer, Side::Human}) ref.ToMoveWins(full, side);
     }
-    // Enough sets found, and moves away from them, for this to check something.
-    EXPECT_GT(zones, 10 * c.count);
-    EXPECT_GT(movesAway, 10 * c.count);
+    // Enough positions and moves met, some of these on a claim, for this to check something.
+    EXPECT_GT(enough, 10 * c.count);
+    EXPECT_GT(dropped, 10 * c.count);
+    EXPECT_GT(onClaims, c.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MovesAwayFromClaims,
