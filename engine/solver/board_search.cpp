@@ -218,9 +218,10 @@ int BoardSearch<B>::MovesToTry(const Seen& v, Move* moves, int& n) const {
 }
 
 // When the opponent, claiming first, has enough claims to win after a move of
-// ours, that move loses: it is dropped from `kept`. Returns true when the
-// opponent's claims are enough after a move on no claim (a free move, then),
-// which loses too. See docs/solver.md, "Moves away from the claims".
+// ours (with any choice of its race for claims), that move loses: it is dropped
+// from `kept`. Returns true when the opponent's claims are enough after a move
+// on no claim (a free move, then), which loses too. See docs/solver.md, "Moves
+// away from the claims".
 template <class B>
 template <Side S>
 bool BoardSearch<B>::DropMovesAwayFromClaims(const Seen& v, B& kept) const {
@@ -228,14 +229,21 @@ bool BoardSearch<B>::DropMovesAwayFromClaims(const Seen& v, B& kept) const {
     const Orient<B>& oy = g_.view[SideIndex(Opponent(S))];
     const int need = Pairs(v.x, ox) + v.myFree - Pairs(v.safeY, oy) - v.opFree;
     // Claims worth that much for so few contested cells are almost never found:
-    // on the empty 8 x 8, 2,000 sets against 174,000 searches in vain.
+    // on the empty 8 x 8, 2,000 times against 174,000 tries in vain.
     if (need * 40 >= 16 * Popcount(v.y & ~v.safeY)) return false;
-    const ClaimsAfterMove<B> theirs = FirstClaimsAfterMove(v.y, v.safeY, oy);
-    if (theirs.untouched < need) return false;
+    ClaimsAfterMove<B> theirs[kRaceChoices];
+    const int choices = ClaimsChoicesAfterMove(v.y, v.safeY, oy, need, theirs);
+    if (choices == 0) return false;
     const int* other = g_.across[SideIndex(S)].data();
     for (B m = kept; m != 0; m &= m - 1) {
         const int a = LowestBit(m);
-        if (ClaimsLeftAfter(theirs, Bit<B>(other[a]) | Bit<B>(other[a + 1])) >= need) kept &= ~Bit<B>(a);
+        const B cells = Bit<B>(other[a]) | Bit<B>(other[a + 1]);
+        for (int i = 0; i < choices; ++i) {
+            if (ClaimsLeftAfter(theirs[i], cells) >= need) {
+                kept &= ~Bit<B>(a);
+                break;
+            }
+        }
     }
     return true;
 }

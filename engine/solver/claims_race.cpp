@@ -295,10 +295,11 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
     return out;
 }
 
-// The choice of the race, with or without options, that gives the first claimer most.
+// The choices of the race, with or without options, that give the first claimer
+// at least `enough`, added to `out` (`n` of them so far).
 template <bool kWithOptions, class B>
-void BestAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3,
-                   ClaimsAfterMove<B>& best) {
+void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enough,
+                      ClaimsAfterMove<B>* out, int& n) {
     const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
     const int c = o.cols;
     B optionZone{};
@@ -315,9 +316,8 @@ void BestAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options
         const B chosen = one.cells | two.cells;
         const B shifts = ShiftsBeside(setup, o, chosen);
         for (int d = 0; d < 2; ++d) {
-            const ClaimsAfterMove<B> found =
-                AfterMoveOf(base, setup, o, d, chosen, one.left | two.left, shifts, optionZone);
-            if (found.untouched > best.untouched) best = found;
+            out[n] = AfterMoveOf(base, setup, o, d, chosen, one.left | two.left, shifts, optionZone);
+            if (out[n].untouched >= enough) ++n;
         }
     }
 }
@@ -325,18 +325,18 @@ void BestAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options
 }  // namespace
 
 template <class B>
-ClaimsAfterMove<B> FirstClaimsAfterMove(B x, B safe, const Orient<B>& o) {
+int ClaimsChoicesAfterMove(B x, B safe, const Orient<B>& o, int enough, ClaimsAfterMove<B> (&out)[kRaceChoices]) {
     const ClaimsBase<B> base = MakeClaimsBase(x, safe, o);
-    ClaimsAfterMove<B> best;
-    BestAfterMove<false>(x, base, o, B{0}, B{0}, best);
+    int n = 0;
+    ChoicesAfterMove<false>(x, base, o, B{0}, B{0}, enough, out, n);
     const auto [options1, options3] = FindOptions(base, o);
-    if ((options1 | options3) != 0) BestAfterMove<true>(x, base, o, options1, options3, best);
-    return best;
+    if ((options1 | options3) != 0) ChoicesAfterMove<true>(x, base, o, options1, options3, enough, out, n);
+    return n;
 }
 
-template ClaimsAfterMove<std::uint64_t> FirstClaimsAfterMove(std::uint64_t, std::uint64_t,
-                                                            const Orient<std::uint64_t>&);
-template ClaimsAfterMove<U128> FirstClaimsAfterMove(U128, U128, const Orient<U128>&);
+template int ClaimsChoicesAfterMove(std::uint64_t, std::uint64_t, const Orient<std::uint64_t>&, int,
+                                    ClaimsAfterMove<std::uint64_t> (&)[kRaceChoices]);
+template int ClaimsChoicesAfterMove(U128, U128, const Orient<U128>&, int, ClaimsAfterMove<U128> (&)[kRaceChoices]);
 
 // Options go second: see docs/solver.md, "Options go second".
 template <class B>

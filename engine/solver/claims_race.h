@@ -39,13 +39,20 @@ template <class B>
 struct ClaimsAfterMove {
     B cells[6]{};         // [w]: cells of the claims worth w; [0]: options, their ends included
     int after[6]{};       // what the player still gets after a move on cells[w]
-    int untouched = -1;   // and after a move on no claim (the most of every choice)
+    int untouched = -1;   // and after a move on no claim
 };
 
-// The choice of the race for claims that gives the player of `o`, claiming first,
-// the most; `safe` as for CountClaims.
+// The ways the race for claims chooses its claims: with options or without, the
+// lines of either parity first, runs filled from either end, either reading of
+// the costly cells.
+inline constexpr int kRaceChoices = 16;
+
+// Fills `out` with the choices of the race for claims that give the player of
+// `o`, claiming first, at least `enough` (`safe` as for CountClaims); returns how
+// many. A move of the other side after which one of them still gives enough
+// (see ClaimsLeftAfter) leaves the player that much.
 template <class B>
-ClaimsAfterMove<B> FirstClaimsAfterMove(B x, B safe, const Orient<B>& o);
+int ClaimsChoicesAfterMove(B x, B safe, const Orient<B>& o, int enough, ClaimsAfterMove<B> (&out)[kRaceChoices]);
 
 // What the player still gets after the other side's move on the cells `move`;
 // -1 should the move reach two kinds of claims.

@@ -170,9 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
 
 class MovesAwayFromClaims : public ::testing::TestWithParam<BoundCase> {};
 
-// A move after which the opponent's claims (FirstClaimsAfterMove), the opponent
-// claiming first, are still enough to win loses, free moves included: each such
-// move on the positions the reference solves is checked by the reference itself.
+// A move after which the opponent's claims (ClaimsChoicesAfterMove, any choice),
+// the opponent claiming first, are still enough to win loses, free moves
+// included: each such move on the positions the reference solves is checked by
+// the reference itself.
 TEST_P(MovesAwayFromClaims, Lose) {
     const BoundCase c = GetParam();
     std::mt19937 rng(static_cast<unsigned>(c.rows * 97 + c.cols * 5 + c.maxEmpty));
@@ -193,9 +194,10 @@ TEST_P(MovesAwayFromClaims, Lose) {
         const int mine = s == 0 ? reserve : -reserve;
         const int need = solver::detail::Pairs(st.board[s], ox) + std::max(mine, 0) -
                          solver::detail::Pairs(safeY, oy) - std::max(-mine, 0);
-        const solver::detail::ClaimsAfterMove<std::uint64_t> theirs =
-            solver::detail::FirstClaimsAfterMove(y, safeY, oy);
-        if (need <= 0 || theirs.untouched < need) return;
+        if (need <= 0) return;
+        solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
+        const int choices = solver::detail::ClaimsChoicesAfterMove(y, safeY, oy, need, theirs);
+        if (choices == 0) return;
         ++enough;
         const auto bitOf = [&](int cell) { return cell < c.rows * c.cols ? g.cell[cell][1 - s] : 0u; };
         const std::vector<int> moves = solver_test::LegalMoves(full, side);
@@ -203,9 +205,13 @@ TEST_P(MovesAwayFromClaims, Lose) {
         for (std::size_t i = 0; i < moves.size(); ++i) {
             const int cell = moves[i];
             const std::uint64_t move = bitOf(cell) | bitOf(side == Side::Computer ? cell + 1 : cell + full.cols);
-            if (solver::detail::ClaimsLeftAfter(theirs, move) < need) continue;
+            const auto enoughAfter = [&](const solver::detail::ClaimsAfterMove<std::uint64_t>& choice) {
+                return solver::detail::ClaimsLeftAfter(choice, move) >= need;
+            };
+            const auto* by = std::find_if(theirs, theirs + choices, enoughAfter);
+            if (by == theirs + choices) continue;
             ++dropped;
-            if (solver::detail::ClaimsLeftAfter(theirs, move) < theirs.untouched || (move & theirs.cells[0]) != 0) ++onClaims;
+            if (solver::detail::ClaimsLeftAfter(*by, move) < by->untouched || (move & by->cells[0]) != 0) ++onClaims;
             EXPECT_FALSE(wins[i]) << Describe(full) << (s == 0 ? "horizontal" : "vertical") << " to move, cell "
                                   << cell;
         }
