@@ -259,10 +259,13 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
     const B half4 = setup.halves & costly & Shr(costly, 1);
     const B half3 = setup.halves & (costly ^ Shr(costly, 1));
     const B half2 = setup.halves & ~half4 & ~half3;
-    // A half pocket's square and the cells beyond its open pair, either way.
+    // A half pocket's square: marked by its upper left cell when closed below, by
+    // its lower left cell when closed above.
     const auto halfCells = [&](B marks) {
-        const B pair = marks | Shl(marks, 1);
-        return pair | Shl(pair, c) | Shr(pair, c);
+        const B below = marks & setup.closedBelow;
+        const B above = marks & setup.closedAbove;
+        const B pairs = below | Shl(below, 1) | above | Shl(above, 1);
+        return pairs | Shl(below | Shl(below, 1), c) | Shr(above | Shl(above, 1), c);
     };
     const auto dominoCells = [](B marks) { return marks | Shl(marks, 1); };
     const B pocketPair = base.pocketMarks | Shl(base.pocketMarks, 1);
