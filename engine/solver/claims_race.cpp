@@ -246,10 +246,32 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
 }
 
 // The claims of one choice of the race, claiming first, against one move of the
-// other side (see FirstClaimsAfterMove), for the reading `d` of the costly cells.
+// other side (see ClaimsChoicesAfterMove), for the reading `d` of the costly
+// cells; only the total when it falls short of `enough`.
 template <class B>
 ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
-                               B chosen, B left, B shifts, B optionZone) {
+                               B chosen, B left, B shifts, B optionZone, int enough) {
+    ClaimsAfterMove<B> out;
+    unsigned prefix[5];
+    RankClaims(base, setup, d, chosen, left, shifts, prefix);
+    int first = 0, second = 0;
+    for (const unsigned pk : prefix) {
+        first += static_cast<int>((pk + 1) / 2);
+        second += static_cast<int>(pk / 2);
+    }
+    out.untouched = setup.options[d] + first;
+    if (out.untouched < enough) return out;
+    // Taking away one claim worth w lowers the first claimer's share by one at
+    // each of the w levels it reaches where the count of claims is odd.
+    int oddLevels = 0;
+    for (int w = 1; w <= 5; ++w) {
+        oddLevels += static_cast<int>(prefix[5 - w] & 1u);
+        out.after[w] = out.untouched - oddLevels;
+    }
+    // A move on an option is answered at its other end: then the race starts with
+    // the other side.
+    out.after[0] = setup.options[d] + second;
+
     const int c = o.cols;
     const B costly = base.costly[d];
     const B hits = costly & chosen;
@@ -270,31 +292,12 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
     const auto dominoCells = [](B marks) { return marks | Shl(marks, 1); };
     const B pocketPair = base.pocketMarks | Shl(base.pocketMarks, 1);
     const B tallPair = base.tallMarks | Shl(base.tallMarks, 1);
-    ClaimsAfterMove<B> out;
     out.cells[0] = optionZone;
     out.cells[1] = dominoCells(dom1) | (shifts & costly);
     out.cells[2] = halfCells(half2) | dominoCells(dom2);
     out.cells[3] = halfCells(half3) | dominoCells(dom3);
     out.cells[4] = pocketPair | Shl(pocketPair, c) | halfCells(half4);
     out.cells[5] = tallPair | Shl(tallPair, c) | Shl(tallPair, 2 * c);
-    unsigned prefix[5];
-    RankClaims(base, setup, d, chosen, left, shifts, prefix);
-    int first = 0, second = 0;
-    for (const unsigned pk : prefix) {
-        first += static_cast<int>((pk + 1) / 2);
-        second += static_cast<int>(pk / 2);
-    }
-    // Taking away one claim worth w lowers the first claimer's share by one at
-    // each of the w levels it reaches where the count of claims is odd.
-    int oddLevels = 0;
-    out.untouched = setup.options[d] + first;
-    for (int w = 1; w <= 5; ++w) {
-        oddLevels += static_cast<int>(prefix[5 - w] & 1u);
-        out.after[w] = out.untouched - oddLevels;
-    }
-    // A move on an option is answered at its other end: then the race starts with
-    // the other side.
-    out.after[0] = setup.options[d] + second;
     return out;
 }
 
@@ -319,7 +322,7 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
         const B chosen = one.cells | two.cells;
         const B shifts = ShiftsBeside(setup, o, chosen);
         for (int d = 0; d < 2; ++d) {
-            out[n] = AfterMoveOf(base, setup, o, d, chosen, one.left | two.left, shifts, optionZone);
+            out[n] = AfterMoveOf(base, setup, o, d, chosen, one.left | two.left, shifts, optionZone, enough);
             if (out[n].untouched >= enough) ++n;
         }
     }
