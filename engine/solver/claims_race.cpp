@@ -189,6 +189,32 @@ int GainWithFollowUp(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const
     return worth != 0 ? std::max(gainFirst, GainTakingFirst(prefix, worth)) : gainFirst;
 }
 
+// The totals of the first and the second claimer from the ranked claims: the
+// first claimer takes ranks 0, 2, 4..., so each claim worth at least w it takes
+// adds one to each of the w counts of claims worth at least w, w - 1, ..., 1: its
+// total is the sum of ceil(P_k / 2), the second claimer's of floor(P_k / 2).
+inline Claims SharesOf(const unsigned (&prefix)[5]) {
+    Claims shares;
+    for (const unsigned pk : prefix) {
+        shares.first += static_cast<int>((pk + 1) / 2);
+        shares.second += static_cast<int>(pk / 2);
+    }
+    return shares;
+}
+
+// The contested dominoes of one choice of the race (0 to 3, see ClaimsRace),
+// `allLines` being the runs of contested cells filled from their start and from
+// their end.
+template <class B>
+Paired<B> ChosenDominoes(const RaceSetup<B>& setup, const Paired<B> (&allLines)[2], const Orient<B>& o, int first) {
+    const int c = o.cols;
+    const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
+    const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
+    const B rest = setup.contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
+    const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
+    return {one.cells | two.cells, one.left | two.left};
+}
+
 // The race for one choice of contested dominoes (`chosen`, left cells `left`),
 // raising `claims` to its totals; true once a count is enough. It and
 // FindHalfPockets are called from both races, with options and without, and
@@ -200,15 +226,9 @@ template <class B>
     for (int d = 0; d < 2; ++d) {
         unsigned prefix[5];
         RankClaims(base, setup, d, chosen, left, shifts, prefix);
-        // The first claimer takes ranks 0, 2, 4..., so each claim worth at least w
-        // it takes adds one to each of the w counts of claims worth at least w,
-        // w - 1, ..., 1: its total is the sum of ceil(P_k / 2), the second
-        // claimer's of floor(P_k / 2).
-        int gainFirst = 0, gainSecond = 0;
-        for (const unsigned pk : prefix) {
-            gainFirst += static_cast<int>((pk + 1) / 2);
-            gainSecond += static_cast<int>(pk / 2);
-        }
+        const Claims shares = SharesOf(prefix);
+        int gainFirst = shares.first;
+        const int gainSecond = shares.second;
         if (setup.options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0 &&
             (base.tallSides | base.pocketSides | setup.halves) != 0) {
             gainFirst = GainWithFollowUp(base, setup, o, d, chosen | shifts, prefix, gainFirst);
@@ -226,7 +246,6 @@ template <bool kWithOptions, class B>
 Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enoughFirst,
                   int enoughSecond) {
     const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
-    const int c = o.cols;
     Claims claims;
     claims.first = claims.second = setup.optionCount;
     // Either parity of lines may go first, and runs may be filled from either end;
@@ -234,13 +253,8 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     // of the lines of one parity is that of all the lines, cut down to them.
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
     for (int first = 0; first < 4; ++first) {
-        const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
-        const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
-        const B rest = setup.contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
-        const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
-        if (Tally(base, setup, o, one.cells | two.cells, one.left | two.left, enoughFirst, enoughSecond, claims)) {
-            return claims;
-        }
+        const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
+        if (Tally(base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
     }
     return claims;
 }
@@ -254,12 +268,8 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
     ClaimsAfterMove<B> out;
     unsigned prefix[5];
     RankClaims(base, setup, d, chosen, left, shifts, prefix);
-    int first = 0, second = 0;
-    for (const unsigned pk : prefix) {
-        first += static_cast<int>((pk + 1) / 2);
-        second += static_cast<int>(pk / 2);
-    }
-    out.untouched = setup.options[d] + first;
+    const Claims shares = SharesOf(prefix);
+    out.untouched = setup.options[d] + shares.first;
     if (out.untouched < enough) return out;
     // Taking away one claim worth w lowers the first claimer's share by one at
     // each of the w levels it reaches where the count of claims is odd.
@@ -270,7 +280,7 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
     }
     // A move on an option is answered at its other end: then the race starts with
     // the other side.
-    out.after[0] = setup.options[d] + second;
+    out.after[0] = setup.options[d] + shares.second;
 
     const int c = o.cols;
     const B costly = base.costly[d];
@@ -307,7 +317,6 @@ template <bool kWithOptions, class B>
 void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enough,
                       ClaimsAfterMove<B>* out, int& n) {
     const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
-    const int c = o.cols;
     B optionZone{};
     if constexpr (kWithOptions) {
         optionZone = options1 | options3 | Shl(options3, 1) | Shl(options3, 2) | Shr(options1, 1) |
@@ -315,14 +324,10 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
     }
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
     for (int first = 0; first < 4; ++first) {
-        const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
-        const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
-        const B rest = setup.contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
-        const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
-        const B chosen = one.cells | two.cells;
-        const B shifts = ShiftsBeside(setup, o, chosen);
+        const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
+        const B shifts = ShiftsBeside(setup, o, chosen.cells);
         for (int d = 0; d < 2; ++d) {
-            out[n] = AfterMoveOf(base, setup, o, d, chosen, one.left | two.left, shifts, optionZone, enough);
+            out[n] = AfterMoveOf(base, setup, o, d, chosen.cells, chosen.left, shifts, optionZone, enough);
             if (out[n].untouched >= enough) ++n;
         }
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +107,46 @@ BoardAndReserve SplitFreeMoves(const Position& full, int rows, int cols) {
     return out;
 }
 
+// A position the reference solved, as the search sees it from the side to move:
+// its board (free moves split off), both views, safe cells and free moves.
+struct SolvedView {
+    SolvedView(const Geometry<std::uint64_t>& g, const Position& full, Side side)
+        : board(SplitFreeMoves(full, g.h, g.w)),
+          s(side == Side::Computer ? 0 : 1),
+          st(State<std::uint64_t>::FromEmpty(g, EmptyMask(board.board), board.reserve)),
+          ox(g.view[s]),
+          oy(g.view[1 - s]),
+          x(st.board[s]),
+          y(st.board[1 - s]),
+          safeX(solver::detail::SafeCells(x, ox)),
+          safeY(solver::detail::SafeCells(y, oy)),
+          myFree(std::max(s == 0 ? board.reserve : -board.reserve, 0)),
+          opFree(std::max(s == 0 ? -board.reserve : board.reserve, 0)) {}
+    BoardAndReserve board;
+    int s;
+    State<std::uint64_t> st;
+    const solver::detail::Orient<std::uint64_t>& ox;
+    const solver::detail::Orient<std::uint64_t>& oy;
+    std::uint64_t x, y, safeX, safeY;
+    int myFree, opFree;
+    const char* Mover() const { return s == 0 ? "horizontal" : "vertical"; }
+};
+
+// Has `ref` solve `c.count * kScale` random positions (every third one of patches),
+// each with free moves for either side beside the board, for both sides to move.
+void SolveRandomPositions(const BoundCase& c, std::mt19937& rng, solver_test::Reference& ref,
+                          const std::function<bool()>& failed) {
+    for (int k = 0; k < c.count * kScale && !failed(); ++k) {
+        const Position p = k % 3 == 2 ? solver_test::RandomPatchPosition(c.rows, c.cols, c.maxEmpty, rng)
+                                      : solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng);
+        // Free moves for either side, as many as fit beside the board.
+        const int most = std::min(2, c.cols / 3);
+        const int reserve = static_cast<int>(rng() % (2 * most + 1)) - most;
+        const Position full = WithFreeMoves(p, reserve);
+        for (const Side side : {Side::Computer, Side::Human}) ref.ToMoveWins(full, side);
+    }
+}
+
 class CountingVerdict : public ::testing::TestWithParam<BoundCase> {};
 
 // Whenever the counts, or the packings of both views (PackingVerdict), name a
@@ -121,40 +162,21 @@ TEST_P(CountingVerdict, AgreesWithTheReference) {
     int packedOnly = 0;  // decided by the packing of both views, not by the other counts
     solver_test::Reference ref;
     ref.onSolved = [&](const Position& full, Side side, bool wins) {
-        const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
-        const int s = side == Side::Computer ? 0 : 1;
-        const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), reserve);
-        const auto& ox = g.view[s];
-        const auto& oy = g.view[1 - s];
-        const std::uint64_t x = st.board[s];
-        const std::uint64_t y = st.board[1 - s];
-        const int mine = s == 0 ? reserve : -reserve;
-        const int myFree = std::max(mine, 0);
-        const int opFree = std::max(-mine, 0);
-        const std::uint64_t safeX = solver::detail::SafeCells(x, ox);
-        const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
-        const int verdict = CountsVerdict(x, y, safeX, safeY, ox, oy, myFree, opFree);
-        const int packed = solver::detail::CountingBounds<std::uint64_t>(x, y, safeX, safeY, ox, oy, myFree, opFree)
-                               .PackingVerdictOf(myFree, opFree);
+        const SolvedView v(g, full, side);
+        const int verdict = CountsVerdict(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, v.myFree, v.opFree);
+        const int packed =
+            solver::detail::CountingBounds<std::uint64_t>(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, v.myFree, v.opFree)
+                .PackingVerdictOf(v.myFree, v.opFree);
         ++checked;
         if (packed != 0 && verdict == 0) ++packedOnly;
         if (packed != 0) {
-            EXPECT_EQ(packed > 0, wins) << Describe(full) << (s == 0 ? "horizontal" : "vertical")
-                                        << " to move, decided by the packing";
+            EXPECT_EQ(packed > 0, wins) << Describe(full) << v.Mover() << " to move, decided by the packing";
         }
         if (verdict == 0) return;
         ++spoken;
-        EXPECT_EQ(verdict > 0, wins) << Describe(full) << (s == 0 ? "horizontal" : "vertical") << " to move";
+        EXPECT_EQ(verdict > 0, wins) << Describe(full) << v.Mover() << " to move";
     };
-    for (int k = 0; k < c.count * kScale && !HasFailure(); ++k) {
-        const Position p = k % 3 == 2 ? solver_test::RandomPatchPosition(c.rows, c.cols, c.maxEmpty, rng)
-                                      : solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng);
-        // Free moves for either side, as many as fit beside the board.
-        const int most = std::min(2, c.cols / 3);
-        const int reserve = static_cast<int>(rng() % (2 * most + 1)) - most;
-        const Position full = WithFreeMoves(p, reserve);
-        for (const Side side : {Side::Computer, Side::Human}) ref.ToMoveWins(full, side);
-    }
+    SolveRandomPositions(c, rng, ref, [&] { return HasFailure(); });
     // The counts must decide a fair share, or this checks little; the packing
     // must add some of its own.
     EXPECT_GT(spoken * 5, checked);
@@ -184,22 +206,14 @@ TEST_P(MovesAwayFromClaims, Lose) {
     solver_test::Reference ref;
     solver_test::Reference judge;
     ref.onSolved = [&](const Position& full, Side side, bool) {
-        const auto [p, reserve] = SplitFreeMoves(full, c.rows, c.cols);
-        const int s = side == Side::Computer ? 0 : 1;
-        const State<std::uint64_t> st = State<std::uint64_t>::FromEmpty(g, EmptyMask(p), reserve);
-        const auto& ox = g.view[s];
-        const auto& oy = g.view[1 - s];
-        const std::uint64_t y = st.board[1 - s];
-        const std::uint64_t safeY = solver::detail::SafeCells(y, oy);
-        const int mine = s == 0 ? reserve : -reserve;
-        const int need = solver::detail::Pairs(st.board[s], ox) + std::max(mine, 0) -
-                         solver::detail::Pairs(safeY, oy) - std::max(-mine, 0);
+        const SolvedView v(g, full, side);
+        const int need = solver::detail::Pairs(v.x, v.ox) + v.myFree - solver::detail::Pairs(v.safeY, v.oy) - v.opFree;
         if (need <= 0) return;
         solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
-        const int choices = solver::detail::ClaimsChoicesAfterMove(y, safeY, oy, need, theirs);
+        const int choices = solver::detail::ClaimsChoicesAfterMove(v.y, v.safeY, v.oy, need, theirs);
         if (choices == 0) return;
         ++enough;
-        const auto bitOf = [&](int cell) { return cell < c.rows * c.cols ? g.cell[cell][1 - s] : 0u; };
+        const auto bitOf = [&](int cell) { return cell < c.rows * c.cols ? g.cell[cell][1 - v.s] : 0u; };
         const std::vector<int> moves = solver_test::LegalMoves(full, side);
         const std::vector<bool> wins = judge.MovesThatWin(full, side);
         for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -212,18 +226,10 @@ TEST_P(MovesAwayFromClaims, Lose) {
             if (by == theirs + choices) continue;
             ++dropped;
             if (solver::detail::ClaimsLeftAfter(*by, move) < by->untouched || (move & by->cells[0]) != 0) ++onClaims;
-            EXPECT_FALSE(wins[i]) << Describe(full) << (s == 0 ? "horizontal" : "vertical") << " to move, cell "
-                                  << cell;
+            EXPECT_FALSE(wins[i]) << Describe(full) << v.Mover() << " to move, cell " << cell;
         }
     };
-    for (int k = 0; k < c.count * kScale && !HasFailure(); ++k) {
-        const Position p = k % 3 == 2 ? solver_test::RandomPatchPosition(c.rows, c.cols, c.maxEmpty, rng)
-                                      : solver_test::RandomGamePosition(c.rows, c.cols, c.maxEmpty, rng);
-        const int most = std::min(2, c.cols / 3);
-        const int reserve = static_cast<int>(rng() % (2 * most + 1)) - most;
-        const Position full = WithFreeMoves(p, reserve);
-        for (const Side side : {Side::Computer, Side::Human}) ref.ToMoveWins(full, side);
-    }
+    SolveRandomPositions(c, rng, ref, [&] { return HasFailure(); });
     // Enough positions and moves met, some of these on a claim, for this to check something.
     EXPECT_GT(enough, 10 * c.count);
     EXPECT_GT(dropped, 10 * c.count);
