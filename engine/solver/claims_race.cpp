@@ -319,8 +319,8 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
     const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
     B optionZone{};
     if constexpr (kWithOptions) {
-        optionZone = options1 | options3 | Shl(options3, 1) | Shl(options3, 2) | Shr(options1, 1) |
-                     Shl(options1, 1) | Shr(options3, 1) | Shl(options3, 3);
+        optionZone = options1 | options3 | Shl(options3, 1) | Shl(options3, 2) | Shr(options1, 1) | Shl(options1, 1) |
+                     Shr(options3, 1) | Shl(options3, 3);
     }
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
     for (int first = 0; first < 4; ++first) {
