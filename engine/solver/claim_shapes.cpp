@@ -43,7 +43,7 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
         base.p = Popcount(chosen);
         const B pocketCells = chosen | Shl(chosen, 1) | Shl(chosen, c) | Shl(chosen, c + 1);
         base.contested &= ~pocketCells;
-        base.pocketMarks = chosen;
+        base.pocketCells = pocketCells;
         base.pocketSides = ((Shl(pocketCells, 1) & o.notFirst) | (Shr(pocketCells, 1) & o.notLast)) & ~pocketCells;
     }
     if (talls != 0) {
@@ -51,7 +51,7 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
         base.tall = Popcount(chosen);
         const B column = chosen | Shl(chosen, c) | Shl(chosen, 2 * c);
         base.contested &= ~(column | Shl(column, 1));
-        base.tallMarks = chosen;
+        base.tallCells = column | Shl(column, 1);
         const B made = chosen | Shl(chosen, 2 * c);  // left cells of the pairs made safe
         base.tallSides = (Shl(made, 2) & o.notFirst) | (Shr(made, 1) & o.notLast);
     }

@@ -16,8 +16,8 @@ struct ClaimsBase {
     int tall = 0;     // disjoint tall pockets
     B pocketSides{};  // cells on the line beside the pairs of the pockets counted
     B tallSides{};    // cells on the line beside the pairs a tall pocket makes safe
-    B pocketMarks{};  // the upper left cells of the pockets counted
-    B tallMarks{};    // and of the tall pockets
+    B pocketCells{};  // the cells of the pockets counted
+    B tallCells{};    // and of the tall pockets
     B contested{};    // cells the other side can reach, pockets counted left out
     B leftOver{};     // spare cells of the safe runs of odd length
     B lone{};         // safe runs of one cell

@@ -51,6 +51,7 @@ template <class B>
 struct RaceSetup {
     int optionCount = 0;
     int options[2] = {0, 0};  // the options' worth: one each, two where both ends are costly
+    B optionCells{};          // the options' cells and their ends
     B closedBelow{};          // half pockets closed below (their upper left cells)
     B closedAbove{};          // and closed above (their lower left cells)
     B halves{};               // both: the left cells of the pairs we play
@@ -137,11 +138,11 @@ RaceSetup<B> MakeRaceSetup(B x, const ClaimsBase<B>& base, const Orient<B>& o, B
     const int c = o.cols;
     RaceSetup<B> setup;
     const B optionEnds = CountOptions(options1, options3, base, setup);
-    const B optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
+    setup.optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
     setup.contested = base.contested & ~optionEnds & ~Shl(optionEnds, c) & ~Shr(optionEnds, c);
     FindHalfPockets(x, o, setup);
     CountHalfPockets(base, setup);
-    AddSpareCells(base, o, optionCells, setup);
+    AddSpareCells(base, o, setup.optionCells, setup);
     return setup;
 }
 
@@ -264,7 +265,7 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
 // cells; only the total when it falls short of `enough`.
 template <class B>
 ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
-                               B chosen, B left, B shifts, B optionZone, int enough) {
+                               B chosen, B left, B shifts, int enough) {
     ClaimsAfterMove<B> out;
     unsigned prefix[5];
     RankClaims(base, setup, d, chosen, left, shifts, prefix);
@@ -300,14 +301,12 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
         return pairs | Shl(below | Shl(below, 1), c) | Shr(above | Shl(above, 1), c);
     };
     const auto dominoCells = [](B marks) { return marks | Shl(marks, 1); };
-    const B pocketPair = base.pocketMarks | Shl(base.pocketMarks, 1);
-    const B tallPair = base.tallMarks | Shl(base.tallMarks, 1);
-    out.cells[0] = optionZone;
+    out.cells[0] = setup.optionCells;
     out.cells[1] = dominoCells(dom1) | (shifts & costly);
     out.cells[2] = halfCells(half2) | dominoCells(dom2);
     out.cells[3] = halfCells(half3) | dominoCells(dom3);
-    out.cells[4] = pocketPair | Shl(pocketPair, c) | halfCells(half4);
-    out.cells[5] = tallPair | Shl(tallPair, c) | Shl(tallPair, 2 * c);
+    out.cells[4] = base.pocketCells | halfCells(half4);
+    out.cells[5] = base.tallCells;
     return out;
 }
 
@@ -317,17 +316,12 @@ template <bool kWithOptions, class B>
 void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3, int enough,
                       ClaimsAfterMove<B>* out, int& n) {
     const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
-    B optionZone{};
-    if constexpr (kWithOptions) {
-        optionZone = options1 | options3 | Shl(options3, 1) | Shl(options3, 2) | Shr(options1, 1) | Shl(options1, 1) |
-                     Shr(options3, 1) | Shl(options3, 3);
-    }
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
         const B shifts = ShiftsBeside(setup, o, chosen.cells);
         for (int d = 0; d < 2; ++d) {
-            out[n] = AfterMoveOf(base, setup, o, d, chosen.cells, chosen.left, shifts, optionZone, enough);
+            out[n] = AfterMoveOf(base, setup, o, d, chosen.cells, chosen.left, shifts, enough);
             if (out[n].untouched >= enough) ++n;
         }
     }
