@@ -7,6 +7,7 @@
 #include "claims_race.h"
 #include "counting_bounds.h"
 #include "dominance.h"
+#include "moves_away.h"
 
 namespace solver::detail {
 
@@ -208,44 +209,15 @@ int BoardSearch<B>::MovesToTry(const Seen& v, Move* moves, int& n) const {
     const B myStarts = RunStarts(v.x, ox);
     const B myEnds = RunEnds(v.x, ox);
     B kept = anchors & ~DominatedMoves(v.x, v.safeX, anchors, myStarts, myEnds, ox, v.myFree > 0);
-    const bool onlyNearClaims = DropMovesAwayFromClaims<S>(v, kept);
+    const MovesAway<B> away = MovesAwayFromClaims(v.x, v.y, v.safeY, ox, g_.view[SideIndex(Opponent(S))],
+                                                  g_.across[SideIndex(S)].data(), v.myFree, v.opFree, kept);
+    kept &= ~away.losing;
     n = ScoreMoves<B, S>(g_, v.x, v.y, kept, myStarts, myEnds, v.safeX, v.safeY, moves);
     int count = n;
-    if (!onlyNearClaims && v.myFree > 0 && AsGoodAsFreeMove(v.safeX, kept, myStarts, myEnds) == 0) {
+    if (!away.freeMoveLoses && v.myFree > 0 && AsGoodAsFreeMove(v.safeX, kept, myStarts, myEnds) == 0) {
         moves[count++] = Move{0, -1};
     }
     return count;
-}
-
-// When the opponent, claiming first, has enough claims to win after a move of
-// ours (with any choice of its race for claims), that move loses: it is dropped
-// from `kept`. Returns true when the opponent's claims are enough after a move
-// on no claim (a free move, then), which loses too. See docs/solver.md, "Moves
-// away from the claims".
-template <class B>
-template <Side S>
-bool BoardSearch<B>::DropMovesAwayFromClaims(const Seen& v, B& kept) const {
-    const Orient<B>& ox = g_.view[SideIndex(S)];
-    const Orient<B>& oy = g_.view[SideIndex(Opponent(S))];
-    const int need = Pairs(v.x, ox) + v.myFree - Pairs(v.safeY, oy) - v.opFree;
-    // Claims worth that much for so few contested cells are almost never found:
-    // on the empty 8 x 8, 2,000 times against 174,000 tries in vain.
-    if (need * 40 >= 16 * Popcount(v.y & ~v.safeY)) return false;
-    ClaimsAfterMove<B> theirs[kRaceChoices];
-    const int choices = ClaimsChoicesAfterMove(v.y, v.safeY, oy, need, theirs);
-    if (choices == 0) return false;
-    const int* other = g_.across[SideIndex(S)].data();
-    for (B m = kept; m != 0; m &= m - 1) {
-        const int a = LowestBit(m);
-        const B cells = Bit<B>(other[a]) | Bit<B>(other[a + 1]);
-        for (int i = 0; i < choices; ++i) {
-            if (ClaimsLeftAfter(theirs[i], cells) >= need) {
-                kept &= ~Bit<B>(a);
-                break;
-            }
-        }
-    }
-    return true;
 }
 
 template <class B>

@@ -111,8 +111,6 @@ private:
     // The moves worth trying, scored, a free move last (`n` of them on the board); returns how many.
     template <Side S>
     int MovesToTry(const Seen& v, Move* moves, int& n) const;
-    template <Side S>
-    bool DropMovesAwayFromClaims(const Seen& v, B& kept) const;
     // Tries the moves in order, sharing them out with other threads near the root.
     template <Side S>
     Found SearchMoves(const State<B>& st, const Seen& v, Move* moves, int n, int count, int ply, const TableKey* key);

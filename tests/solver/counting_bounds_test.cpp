@@ -19,6 +19,7 @@
 #include "claims_race.h"
 #include "counting_bounds.h"
 #include "dominance.h"
+#include "moves_away.h"
 #include "reference.h"
 #include "solver.h"
 
@@ -192,48 +193,53 @@ INSTANTIATE_TEST_SUITE_P(Boards, CountingVerdict,
 
 class MovesAwayFromClaims : public ::testing::TestWithParam<BoundCase> {};
 
-// A move after which the opponent's claims (ClaimsChoicesAfterMove, any choice),
-// the opponent claiming first, are still enough to win loses, free moves
-// included: each such move on the positions the reference solves is checked by
-// the reference itself.
+// A move after which the opponent's claims, the opponent claiming first, are
+// still enough to win (MovesAwayFromClaims) loses, free moves included: each such
+// move on the positions the reference solves is checked by the reference itself.
 TEST_P(MovesAwayFromClaims, Lose) {
     const BoundCase c = GetParam();
     std::mt19937 rng(static_cast<unsigned>(c.rows * 97 + c.cols * 5 + c.maxEmpty));
     const Geometry<std::uint64_t> g(c.rows, c.cols);
-    int enough = 0;
     int dropped = 0;
+    int freeMoves = 0;
     int onClaims = 0;  // dropped although they cover a claim's cell
     solver_test::Reference ref;
     solver_test::Reference judge;
     ref.onSolved = [&](const Position& full, Side side, bool) {
         const SolvedView v(g, full, side);
+        const std::uint64_t anchors = solver::detail::Anchors(v.x, v.ox);
+        const solver::detail::MovesAway<std::uint64_t> away = solver::detail::MovesAwayFromClaims(
+            v.x, v.y, v.safeY, v.ox, v.oy, g.across[v.s].data(), v.myFree, v.opFree, anchors);
+        if (away.losing == 0 && !away.freeMoveLoses) return;
         const int need = solver::detail::Pairs(v.x, v.ox) + v.myFree - solver::detail::Pairs(v.safeY, v.oy) - v.opFree;
-        if (need <= 0) return;
         solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
         const int choices = solver::detail::ClaimsChoicesAfterMove(v.y, v.safeY, v.oy, need, theirs);
-        if (choices == 0) return;
-        ++enough;
-        const auto bitOf = [&](int cell) { return cell < c.rows * c.cols ? g.cell[cell][1 - v.s] : 0u; };
+        std::uint64_t claimCells = 0;
+        for (int k = 0; k < choices; ++k) {
+            for (const std::uint64_t cells : theirs[k].cells) claimCells |= cells;
+        }
         const std::vector<int> moves = solver_test::LegalMoves(full, side);
         const std::vector<bool> wins = judge.MovesThatWin(full, side);
         for (std::size_t i = 0; i < moves.size(); ++i) {
             const int cell = moves[i];
-            const std::uint64_t move = bitOf(cell) | bitOf(side == Side::Computer ? cell + 1 : cell + full.cols);
-            const auto enoughAfter = [&](const solver::detail::ClaimsAfterMove<std::uint64_t>& choice) {
-                return solver::detail::ClaimsLeftAfter(choice, move) >= need;
-            };
-            const auto* by = std::find_if(theirs, theirs + choices, enoughAfter);
-            if (by == theirs + choices) continue;
+            const bool onBoard = cell < c.rows * c.cols;
+            // The move's left cell in the mover's view (the top cell, for the vertical side).
+            const std::uint64_t anchor = onBoard ? g.cell[cell][v.s] : 0u;
+            if (onBoard ? (away.losing & anchor) == 0 : !away.freeMoveLoses) continue;
             ++dropped;
-            if (solver::detail::ClaimsLeftAfter(*by, move) < by->untouched || (move & by->cells[0]) != 0) ++onClaims;
+            if (!onBoard) ++freeMoves;
+            const int a = onBoard ? solver::detail::LowestBit(anchor) : 0;
+            const std::uint64_t across =
+                onBoard ? std::uint64_t{1} << g.across[v.s][a] | std::uint64_t{1} << g.across[v.s][a + 1] : 0u;
+            if ((across & claimCells) != 0) ++onClaims;
             EXPECT_FALSE(wins[i]) << Describe(full) << v.Mover() << " to move, cell " << cell;
         }
     };
     SolveRandomPositions(c, rng, ref, [&] { return HasFailure(); });
-    // Enough positions and moves met, some of these on a claim, for this to check something.
-    EXPECT_GT(enough, 10 * c.count);
+    // Enough moves dropped, of each kind, for this to check something.
     EXPECT_GT(dropped, 10 * c.count);
     EXPECT_GT(onClaims, c.count);
+    EXPECT_GT(freeMoves, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MovesAwayFromClaims,

@@ -1,0 +1,38 @@
+#include "moves_away.h"
+
+#include "claims_race.h"
+
+namespace solver::detail {
+
+template <class B>
+MovesAway<B> MovesAwayFromClaims(B x, B y, B safeY, const Orient<B>& ox, const Orient<B>& oy, const int* across,
+                                 int myFree, int opFree, B kept) {
+    MovesAway<B> out;
+    const int need = Pairs(x, ox) + myFree - Pairs(safeY, oy) - opFree;
+    // Claims worth that much for so few contested cells are almost never found:
+    // on the empty 8 x 8, 2,000 times against 174,000 tries in vain.
+    if (need * 40 >= 16 * Popcount(y & ~safeY)) return out;
+    ClaimsAfterMove<B> theirs[kRaceChoices];
+    const int choices = ClaimsChoicesAfterMove(y, safeY, oy, need, theirs);
+    if (choices == 0) return out;
+    out.freeMoveLoses = true;
+    for (B m = kept; m != 0; m &= m - 1) {
+        const int a = LowestBit(m);
+        const B cells = Bit<B>(across[a]) | Bit<B>(across[a + 1]);
+        for (int i = 0; i < choices; ++i) {
+            if (ClaimsLeftAfter(theirs[i], cells) >= need) {
+                out.losing |= Bit<B>(a);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+template MovesAway<std::uint64_t> MovesAwayFromClaims(std::uint64_t, std::uint64_t, std::uint64_t,
+                                                      const Orient<std::uint64_t>&, const Orient<std::uint64_t>&,
+                                                      const int*, int, int, std::uint64_t);
+template MovesAway<U128> MovesAwayFromClaims(U128, U128, U128, const Orient<U128>&, const Orient<U128>&, const int*,
+                                             int, int, U128);
+
+}  // namespace solver::detail
