@@ -361,7 +361,7 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
     constexpr Side O = Opponent(S);
     const int batch = std::min(count, kLookAheadMoves);
     Child children[kLookAheadMoves];
-    for (int i = 0; i < batch; ++i) Prepare<S>(st, moves[i], children[i]);
+    if (batch > 0) Prepare<S>(st, moves[0], children[0]);
     Child later;
     bool interrupted = false;
     int kept = 0;
@@ -370,6 +370,9 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
         if (!interrupted && (i < batch || kept == 0)) {
             Child& child = i < batch ? children[i] : later;
             if (i >= batch) Prepare<S>(st, moves[i], child);
+            // The next child's table line is fetched while this one is judged;
+            // preparing them all first wasted the work on those after a child found lost.
+            if (i + 1 < batch) Prepare<S>(st, moves[i + 1], children[i + 1]);
             const int verdict = Judge<O>(child, ply + 1, kept == 0, interrupted);
             if (verdict < 0) return true;
             if (verdict > 0) continue;
