@@ -345,9 +345,10 @@ State<B> BoardSearch<B>::Play(const State<B>& st, int anchor) const {
 // order), or the counts that a search of it would start with decide it. That
 // move wins with no search below it, where the first one may need thousands of
 // positions. So the children of the first kLookAheadMoves of `moves` (the best
-// ones first, `count` of them, the first `n` on the board) are looked up, their
-// buckets fetched together, and judged (each judged by the counts is a position
-// searched). Returns true if one is lost for the opponent.
+// ones first, `count` of them, the first `n` on the board) are looked up, each
+// one's bucket fetched while the one before is judged, and judged (each judged
+// by the counts is a position searched). Returns true if one is lost for the
+// opponent.
 // A child won by the opponent is dropped instead, as its search would only find
 // that again. While every child so far was dropped, the position is most likely
 // lost, and then every child has to be refuted anyway: so the later ones are
