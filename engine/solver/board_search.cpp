@@ -4,7 +4,6 @@
 #include <bit>
 
 #include "../stop_flag.h"
-#include "claims_race.h"
 #include "counting_bounds.h"
 #include "dominance.h"
 #include "moves_away.h"
@@ -371,8 +370,8 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
         if (!interrupted && (i < batch || kept == 0)) {
             Child& child = i < batch ? children[i] : later;
             if (i >= batch) Prepare<S>(st, moves[i], child);
-            // The next child's table line is fetched while this one is judged;
-            // preparing them all first wasted the work on those after a child found lost.
+            // The next child's table line is fetched while this one is judged, and
+            // no child after one found lost is prepared for nothing.
             if (i + 1 < batch) Prepare<S>(st, moves[i + 1], children[i + 1]);
             const int verdict = Judge<O>(child, ply + 1, kept == 0, interrupted);
             if (verdict < 0) return true;

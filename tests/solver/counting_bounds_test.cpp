@@ -228,10 +228,9 @@ TEST_P(MovesAwayFromClaims, Lose) {
             if (onBoard ? (away.losing & anchor) == 0 : !away.freeMoveLoses) continue;
             ++dropped;
             if (!onBoard) ++freeMoves;
-            const int a = onBoard ? solver::detail::LowestBit(anchor) : 0;
-            const std::uint64_t across =
-                onBoard ? std::uint64_t{1} << g.across[v.s][a] | std::uint64_t{1} << g.across[v.s][a + 1] : 0u;
-            if ((across & claimCells) != 0) ++onClaims;
+            const int second = side == Side::Computer ? cell + 1 : cell + full.cols;
+            const std::uint64_t theirView = onBoard ? g.cell[cell][1 - v.s] | g.cell[second][1 - v.s] : 0u;
+            if ((theirView & claimCells) != 0) ++onClaims;
             EXPECT_FALSE(wins[i]) << Describe(full) << v.Mover() << " to move, cell " << cell;
         }
     };
