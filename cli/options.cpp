@@ -35,6 +35,9 @@ std::uint64_t PhysicalMemoryBytes() {
 
 }  // namespace
 
+// The usage text spells the bound out: a new bound is a new line of it.
+static_assert(kMaxSolveThreads == 64);
+
 const std::vector<OptionInfo>& AllOptions() {
     static const std::vector<OptionInfo> options = {
         {"--size", "RxC", "board of R rows and C columns, each 1 to 200 (default 5x5)", kOptSize},
@@ -56,6 +59,8 @@ const std::vector<OptionInfo>& AllOptions() {
          "the solver's table, e.g. 512M or 4G (K, M, G, T: powers of 1024; default: a size that suits "
          "the machine)",
          kOptMemory},
+        {"--threads", "N", "the threads the proof runs on in all, 1 to 64 (default: every core, up to 64)",
+         kOptThreads},
         {"--journal", "FILE",
          "keep every settled position of the proof in FILE as it is found (and the solver's table in "
          "FILE.table until the proof is done); the same command again goes on from there",
@@ -96,6 +101,15 @@ std::uint64_t ParseJobSize(std::string_view text) {
                          Quoted(text));
     }
     return value;
+}
+
+int ParseThreads(std::string_view text) {
+    std::uint64_t value = 0;
+    if (ReadDigits(text, value) != Digits::kOk || value < 1 || value > kMaxSolveThreads) {
+        throw UsageError("--threads must be a whole number from 1 to " + std::to_string(kMaxSolveThreads) +
+                         ", e.g. 1; got " + Quoted(text));
+    }
+    return static_cast<int>(value);
 }
 
 std::uint64_t ParseMemory(std::string_view text, std::uint64_t physicalBytes) {
@@ -253,6 +267,9 @@ Options ParseOptions(const std::vector<std::string>& args, unsigned allowed, std
                 break;
             case kOptJobSize:
                 options.jobSize = ParseJobSize(value);
+                break;
+            case kOptThreads:
+                options.threads = ParseThreads(value);
                 break;
             case kOptGame:
                 options.gamePath = std::string(value);

@@ -26,6 +26,7 @@ enum OptionBit : unsigned {
     kOptMemory = 1u << 10,
     kOptAllMoves = 1u << 11,
     kOptJobSize = 1u << 12,
+    kOptThreads = 1u << 13,
 };
 
 // Which sides to move `solve` answers for.
@@ -45,6 +46,7 @@ struct Options {
     std::uint64_t memoryBytes = 0;  // solve's table size; 0 picks one that suits the machine
     bool allMoves = false;          // solve names every winning move, not the first
     std::uint64_t jobSize = 0;      // positions per job of a journaled proof; 0 picks the default
+    int threads = 0;                // solve's search threads in all; 0 uses every core
     std::string gamePath;           // --game: the board, level and moves come from this file
     unsigned given = 0;             // the OptionBits of the options on the command line
     bool help = false;              // --help or -h was given; nothing else is run
@@ -80,6 +82,11 @@ std::uint64_t ParseDraws(std::string_view text);              // 0 .. 2^64 - 1
 ToMove ParseToMove(std::string_view text);                    // "computer" or "human"
 // A positive count of positions, at most 2^63.
 std::uint64_t ParseJobSize(std::string_view text);
+// The most threads solve is given: as many as the solver takes of a machine's
+// cores when left to choose, so that no count beyond what "every core" can mean
+// is accepted.
+inline constexpr int kMaxSolveThreads = 64;
+int ParseThreads(std::string_view text);  // 1 .. kMaxSolveThreads
 // Bytes: digits with K, M, G or T (powers of 1024), e.g. "512M"; at least 1M and at
 // most `physicalBytes` (the machine's memory; 0 when unknown: no upper bound but 2^63).
 std::uint64_t ParseMemory(std::string_view text, std::uint64_t physicalBytes);

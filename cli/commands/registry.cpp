@@ -17,8 +17,8 @@ const std::vector<Command>& Commands() {
          "number (\"undo\" takes back your last move); you move first unless --second.",
          RunPlay},
         {"solve",
-         kOptSize | kOptMoves | kOptGame | kOptStats | kOptToMove | kOptAllMoves | kOptMemory | kOptJournal |
-             kOptJobSize | kOptProgress,
+         kOptSize | kOptMoves | kOptGame | kOptStats | kOptToMove | kOptAllMoves | kOptMemory | kOptThreads |
+             kOptJournal | kOptJobSize | kOptProgress,
          "Tell who wins the position with perfect play: first with the computer to move, then "
          "with the human to move (or for the one side of --to-move); when the side to move wins, "
          "name a winning move (\"winning move: h12\", in the notation of --moves), or all of them "

@@ -167,6 +167,11 @@ SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Sid
                        const ProofDriver& driver, ProofProgress& progress, Totals& totals, std::ostream& err) {
     proof::LocalProofOptions local;
     local.tableBytes = static_cast<std::size_t>(options.memoryBytes);
+    // Every thread of --threads goes to the one worker: one-thread workers side by
+    // side would each keep a table of their own, of the whole --memory, and a job that
+    // gave up could be tried again on one whose table holds nothing it learnt (see
+    // kAttempts).
+    local.threadsPerWorker = options.threads;
     local.stop = InterruptFlag();
     if (journal) {
         local.tableFile = TableFileOf(options.journal);
@@ -222,6 +227,7 @@ int RunSolveWith(const Options& options, CommandIo& io, const ProofDriver& drive
     std::unique_ptr<solver::Solver> direct;
     if (!journal && !driver) {
         direct = std::make_unique<solver::Solver>(tableBytes);
+        direct->SetThreads(options.threads);
         direct->StopWhen(InterruptFlag());
     }
 

@@ -97,6 +97,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"turn", "--moves", "h4294967295"}, "h4294967295"},
                       BadCase{{"turn", "--moves", "v99999999999999999999999"}, "v99999999999999999999999"}));
 
+INSTANTIATE_TEST_SUITE_P(
+    Threads, BadInput,
+    ::testing::Values(BadCase{{"solve", "--threads", "0"}, "0"}, BadCase{{"solve", "--threads", "-1"}, "-1"},
+                      BadCase{{"solve", "--threads", "65"}, "65"}, BadCase{{"solve", "--threads", "two"}, "two"},
+                      BadCase{{"solve", "--threads", ""}, ""}, BadCase{{"solve", "--threads=1.5"}, "1.5"},
+                      BadCase{{"solve", "--threads", "18446744073709551617"}, "18446744073709551617"},
+                      BadCase{{"solve", "--size", "4x4", "--threads"}, "--threads"},
+                      // Only solve takes it.
+                      BadCase{{"turn", "--threads", "1"}, "--threads"}, BadCase{{"hint", "--threads=2"}, "--threads=2"},
+                      BadCase{{"play", "--threads", "1"}, "--threads"}));
+
 TEST(BadInputText, ControlCharactersAreEscapedSoTheMessageStaysOneLine) {
     const CliResult r = RunTool({"turn", "--level", "3\n4\r"});
     EXPECT_EQ(r.status, 2);
@@ -159,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"turn", "--draws", "18446744073709551616"},
                    "--draws must be a whole number from 0 to 18446744073709551615, e.g. 5; got "
                    "\"18446744073709551616\""},
-        NumberCase{"ToMoveWord", {"solve", "--to-move", "me"}, "--to-move must be computer or human; got \"me\""}),
+        NumberCase{"ToMoveWord", {"solve", "--to-move", "me"}, "--to-move must be computer or human; got \"me\""},
+        NumberCase{"ThreadsTooMany",
+                   {"solve", "--threads", "65"},
+                   "--threads must be a whole number from 1 to 64, e.g. 1; got \"65\""}),
     [](const ::testing::TestParamInfo<NumberCase>& param) { return std::string(param.param.name); });
 
 TEST(BadInputText, RefusedMoveSaysWhichCells) {

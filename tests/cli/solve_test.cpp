@@ -1,6 +1,8 @@
 // solve: who wins each position with perfect play, for both sides to move.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,40 @@ TEST(SolveNamedMove, WinsForEitherSideToMove) {
         EXPECT_EQ(next.status, 0) << next.err;
         EXPECT_EQ(next.out, opponent + " to move: " + c.side + " wins\n") << c.size << " " << after;
     }
+}
+
+// Threads share a proof's positions out differently, never change its answer. The
+// 6x6 is large enough for the solver to use its threads and small enough that every
+// move is settled within the first budget of naming, so the move named is the first
+// winning one in the fixed order however the table was filled; with a journal the
+// jobs are kept small, so that the one worker runs many.
+TEST(SolveThreads, FewerThreadsFindTheSameVerdictAndMove) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tbthreads" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    int journals = 0;
+    for (const bool journaled : {false, true}) {
+        const auto solve = [&](const std::vector<std::string>& threads) {
+            std::vector<std::string> args = {"solve", "--size", "6x6"};
+            args.insert(args.end(), threads.begin(), threads.end());
+            if (journaled) {
+                const std::string journal = (dir / std::to_string(++journals)).string();
+                args.insert(args.end(), {"--journal", journal, "--job-size", "1000"});
+            }
+            return RunTool(args);
+        };
+        const CliResult everyCore = solve({});
+        EXPECT_EQ(everyCore.status, 0) << everyCore.err;
+        EXPECT_EQ(everyCore.out, MoverWins("h6", "v1")) << "journaled: " << journaled;
+        for (const std::vector<std::string>& threads :
+             std::vector<std::vector<std::string>>{{"--threads", "1"}, {"--threads=3"}}) {
+            const CliResult fewer = solve(threads);
+            EXPECT_EQ(fewer.status, 0) << fewer.err;
+            EXPECT_EQ(fewer.out, everyCore.out) << threads.back() << ", journaled: " << journaled;
+            EXPECT_EQ(fewer.err, "");
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SolveErrors, RefusesLevelAndBadMovesLikeTheOtherCommands) {
