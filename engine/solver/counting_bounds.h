@@ -30,10 +30,17 @@ public:
         return PackingVerdict(x_, y_, ox_, oy_, mySafe_ - myFree, opSafe_ - opFree, myMax_ - myFree, opMax_ - opFree,
                               myFree, opFree);
     }
-    // With the race for claims: we win claiming first; we lose with the opponent claiming second.
-    bool ClaimsWin() const { return mySafe_ + CountClaims(x_, safeX_, ox_, opMax_ - mySafe_ + 1).first > opMax_; }
+    // With the race for claims: we win claiming first; we lose with the opponent
+    // claiming second. Neither race is run where claims could hardly make up the need.
+    bool ClaimsWin() const {
+        const int need = opMax_ - mySafe_ + 1;
+        if (ClaimsOutOfReach(need, Popcount(x_ & ~safeX_))) return false;
+        return mySafe_ + CountClaims(x_, safeX_, ox_, need).first > opMax_;
+    }
     bool ClaimsLose() const {
-        return opSafe_ + CountClaims(y_, safeY_, oy_, 1 << 20, myMax_ - opSafe_).second >= myMax_;
+        const int need = myMax_ - opSafe_;
+        if (ClaimsOutOfReach(need, Popcount(y_ & ~safeY_))) return false;
+        return opSafe_ + CountClaims(y_, safeY_, oy_, 1 << 20, need).second >= myMax_;
     }
 
 private:

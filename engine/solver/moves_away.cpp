@@ -9,9 +9,7 @@ MovesAway<B> MovesAwayFromClaims(B x, B y, B safeY, const Orient<B>& ox, const O
                                  int myFree, int opFree, B kept) {
     MovesAway<B> out;
     const int need = Pairs(x, ox) + myFree - Pairs(safeY, oy) - opFree;
-    // Claims worth that much for so few contested cells are almost never found:
-    // on the empty 8 x 8, 2,000 times against 174,000 tries in vain.
-    if (need * 40 >= 16 * Popcount(y & ~safeY)) return out;
+    if (ClaimsOutOfReach(need, Popcount(y & ~safeY))) return out;
     ClaimsAfterMove<B> theirs[kRaceChoices];
     const int choices = ClaimsChoicesAfterMove(y, safeY, oy, need, theirs);
     if (choices == 0) return out;

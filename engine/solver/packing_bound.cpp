@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "claims_race.h"
+
 namespace solver::detail {
 
 PackedBounds CountPacked(PackedAreas a, int safe, int otherLargest, int empty, bool toMove) {
@@ -72,15 +74,29 @@ PackedBounds CountPacked(PackedAreas a, int safe, int otherLargest, int empty, b
     return {sure, std::min(byCells, otherLargest - a.pockets)};
 }
 
+namespace {
+
+// On a large board a packing almost never makes up a gap of 0.3 moves or more an
+// empty cell between one side's sure moves and the most the other side can make,
+// and a packing that decides nothing costs as much as one that does: see
+// docs/solver.md, "Counts out of reach".
+bool PackingOutOfReach(int gap, int empty) { return empty >= kOutOfReachMinCells && gap * 10 >= empty * 3; }
+
+}  // namespace
+
 template <class B>
 int PackingVerdict(B x, B y, const Orient<B>& ox, const Orient<B>& oy, int mySafe, int opSafe, int myMax, int opMax,
                    int myFree, int opFree) {
     if (ox.cols > kPackingMaxCols || oy.cols > kPackingMaxCols) return 0;
     const int empty = Popcount(x);
-    const PackedBounds mine = CountPacked(PackAreas(x, ox), mySafe, opMax, empty, true);
-    if (mine.sure + myFree > mine.otherMost + opFree) return 1;
-    const PackedBounds theirs = CountPacked(PackAreas(y, oy), opSafe, myMax, empty, false);
-    if (theirs.sure + opFree >= theirs.otherMost + myFree) return -1;
+    if (!PackingOutOfReach(opMax + opFree - mySafe - myFree, empty)) {
+        const PackedBounds mine = CountPacked(PackAreas(x, ox), mySafe, opMax, empty, true);
+        if (mine.sure + myFree > mine.otherMost + opFree) return 1;
+    }
+    if (!PackingOutOfReach(myMax + myFree - opSafe - opFree, empty)) {
+        const PackedBounds theirs = CountPacked(PackAreas(y, oy), opSafe, myMax, empty, false);
+        if (theirs.sure + opFree >= theirs.otherMost + myFree) return -1;
+    }
     return 0;
 }
 
