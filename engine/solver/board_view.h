@@ -181,4 +181,11 @@ inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
     return {x & ~(RunStarts(x, o) & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
 }
 
+// Cells of `x` at an even distance from the end of their run: the cells left of
+// no domino when each run is filled from its end.
+template <class B>
+inline B EvenFromEnd(B x, const Orient<B>& o) {
+    return x & ~PairedFromEnd(x, o).left;
+}
+
 }  // namespace solver::detail

@@ -33,9 +33,12 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
     // becomes the opponent's alone once the move is played.
     const B opBefore = Shl(myStarts, 1) & ox.notFirst;
     const B opAfter = Shr(myEnds, 2) & Shr(ox.notLast, 1);
-    const B myLeft = RunLeftCells(x, ox);
-    const B opLeft = RunLeftCells(y, oy);
-    const B opEnds = RunEnds(y, oy);
+    // What a move costs each side's largest count (see PairsLost), for every cell at
+    // once: bit a, the move at a costs us two dominoes (a lies at an odd distance
+    // from the start of its run and an even one from its end); bit j of the
+    // opponent's view, filling j alone costs it none.
+    const B myLossTwo = ~RunLeftCells(x, ox) & EvenFromEnd(x, ox);
+    const B opLossNone = RunLeftCells(y, oy) & EvenFromEnd(y, oy);
     const int mySafePairs = Pairs(mySafe, ox);
     const int opSafePairs = Pairs(opSafe, oy);
     const int* other = g.across[s].data();
@@ -47,8 +50,8 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
             moves[n++] = Move{kLastScore + place[a], a};
             continue;
         }
-        const int myLoss = PairsLost(myLeft, myEnds, a, 2);
-        const int opLoss = PairsLost(opLeft, opEnds, other[a], 1) + PairsLost(opLeft, opEnds, other[a + 1], 1);
+        const int myLoss = Has(myLossTwo, a) ? 2 : 1;
+        const int opLoss = (Has(opLossNone, other[a]) ? 0 : 1) + (Has(opLossNone, other[a + 1]) ? 0 : 1);
         int score = opLoss - myLoss;
         const B cells = Bit<B>(a) | Bit<B>(a + 1);
         const B made = Shr(upSafe & cells, c) | Shl(downSafe & cells, c);
