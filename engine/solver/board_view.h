@@ -64,18 +64,6 @@ inline B RunEnds(B x, const Orient<B>& o) {
     return x & ~(Shr(x, 1) & o.notLast);
 }
 
-// How many dominoes the largest count along the lines (see Pairs) loses when the
-// `width` (1 or 2) cells from bit `i` on, all in one run, are filled; `left` and
-// `ends` are those of RunLeftCells and RunEnds. Worked out in docs/solver.md,
-// "Dominoes a filled cell costs".
-template <class B>
-inline int PairsLost(B left, B ends, int i, int width) {
-    const bool dEven = (LowestBit(static_cast<B>(ends >> i)) & 1) == 0;
-    const bool kEven = Has(left, i);
-    if (width == 1) return kEven && dEven ? 0 : 1;
-    return !kEven && dEven ? 2 : 1;
-}
-
 // Cells of `e` whose neighbours across the lines (above and below in this view)
 // are both filled: the other player, who plays across the lines, can never cover them.
 template <class B>
@@ -181,11 +169,21 @@ inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
     return {x & ~(RunStarts(x, o) & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
 }
 
-// Cells of `x` at an even distance from the end of their run: the cells left of
-// no domino when each run is filled from its end.
+// What filling cells of `x` costs the largest count along the lines of `o` (see
+// Pairs), for every cell at once. Worked out in docs/solver.md, "Dominoes a
+// filled cell costs".
 template <class B>
-inline B EvenFromEnd(B x, const Orient<B>& o) {
-    return x & ~PairedFromEnd(x, o).left;
+struct FillCosts {
+    B oneCostsNone{};  // cells whose filling alone takes no domino
+    B pairCostsTwo{};  // cells i of a run whose filling with i + 1 takes two
+};
+template <class B>
+inline FillCosts<B> FillCostsOf(B x, const Orient<B>& o) {
+    const B fromStartEven = RunLeftCells(x, o);
+    // The cells at an even distance from the end of their run: those left of no
+    // domino when each run is filled from its end.
+    const B fromEndEven = x & ~PairedFromEnd(x, o).left;
+    return {fromStartEven & fromEndEven, ~fromStartEven & fromEndEven};
 }
 
 }  // namespace solver::detail

@@ -33,12 +33,10 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
     // becomes the opponent's alone once the move is played.
     const B opBefore = Shl(myStarts, 1) & ox.notFirst;
     const B opAfter = Shr(myEnds, 2) & Shr(ox.notLast, 1);
-    // What a move costs each side's largest count (see PairsLost), for every cell at
-    // once: bit a, the move at a costs us two dominoes (a lies at an odd distance
-    // from the start of its run and an even one from its end); bit j of the
-    // opponent's view, filling j alone costs it none.
-    const B myLossTwo = ~RunLeftCells(x, ox) & EvenFromEnd(x, ox);
-    const B opLossNone = RunLeftCells(y, oy) & EvenFromEnd(y, oy);
+    // A move costs us one domino of our largest count, or two; each of its cells
+    // costs the opponent one of its own, or none.
+    const B myLossTwo = FillCostsOf(x, ox).pairCostsTwo;
+    const B opLossNone = FillCostsOf(y, oy).oneCostsNone;
     const int mySafePairs = Pairs(mySafe, ox);
     const int opSafePairs = Pairs(opSafe, oy);
     const int* other = g.across[s].data();

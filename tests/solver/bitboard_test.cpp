@@ -42,31 +42,35 @@ void OnShapes(std::initializer_list<Shape> oneWord, std::initializer_list<Shape>
 // count loses when one cell (the other side's move, seen across) or two cells
 // (our own move) of the run are filled equal the count before less the count after.
 template <class B>
-void CheckPairsLost(int rows, int cols, std::mt19937& rng) {
+void CheckFillCosts(int rows, int cols, std::mt19937& rng) {
     const Orient<B> o = Orient<B>::Make(rows, cols);
     for (int trial = 0; trial < 200; ++trial) {
         const B x = RandomCells<B>(rows * cols, 0.7, rng);
-        const B left = solver::detail::RunLeftCells(x, o);
-        const B ends = solver::detail::RunEnds(x, o);
+        const solver::detail::FillCosts<B> costs = solver::detail::FillCostsOf(x, o);
         const int before = solver::detail::Pairs(x, o);
         for (int i = 0; i < rows * cols; ++i) {
-            if (!solver::detail::Has(x, i)) continue;
+            if (!solver::detail::Has(x, i)) {
+                ASSERT_FALSE(solver::detail::Has(costs.oneCostsNone | costs.pairCostsTwo, i)) << "filled cell " << i;
+                continue;
+            }
             const B one = solver::detail::Bit<B>(i);
-            ASSERT_EQ(solver::detail::PairsLost(left, ends, i, 1), before - solver::detail::Pairs<B>(x & ~one, o))
+            ASSERT_EQ(solver::detail::Has(costs.oneCostsNone, i) ? 0 : 1,
+                      before - solver::detail::Pairs<B>(x & ~one, o))
                 << "cell " << i;
             if (i % cols + 1 < cols && solver::detail::Has(x, i + 1)) {
                 const B two = one | solver::detail::Bit<B>(i + 1);
-                ASSERT_EQ(solver::detail::PairsLost(left, ends, i, 2), before - solver::detail::Pairs<B>(x & ~two, o))
+                ASSERT_EQ(solver::detail::Has(costs.pairCostsTwo, i) ? 2 : 1,
+                          before - solver::detail::Pairs<B>(x & ~two, o))
                     << "domino at " << i;
             }
         }
     }
 }
 
-TEST(PairsLost, MatchesRecountingAcrossShapes) {
+TEST(FillCosts, MatchRecountingAcrossShapes) {
     std::mt19937 rng(3);
     OnShapes({{1, 64}, {8, 8}, {5, 11}, {64, 1}}, {{1, 128}, {11, 11}, {8, 16}, {16, 8}},
-             [&](auto word, int rows, int cols) { CheckPairsLost<decltype(word)>(rows, cols, rng); });
+             [&](auto word, int rows, int cols) { CheckFillCosts<decltype(word)>(rows, cols, rng); });
 }
 
 // Whole runs inside a set of cells, against a walk along every line.
