@@ -46,7 +46,7 @@ std::string MpiUsageText() {
            "the ranks of an MPI run (at least two): rank 0 keeps the proof's top and its\n"
            "journal and hands positions to the other ranks, each of which runs a solver.\n"
            "The options and the output are those of tileblock-cli solve (see\n"
-           "tileblock-cli --help), plus:\n"
+           "tileblock-cli --help), but for --threads, which counts for each rank here:\n"
            "  --threads N\n"
            "      solver threads of every rank but rank 0 (default: a host's cores divided\n"
            "      by the ranks on it that solve, at least 1)\n"
