@@ -75,8 +75,12 @@ Finished Started::Wait() {
 }
 
 std::vector<std::string> MpiCommand(const std::vector<std::string>& args, int ranks) {
-    std::vector<std::string> argv = {TILEBLOCK_MPIEXEC, "--oversubscribe", "-np", std::to_string(ranks),
-                                     TILEBLOCK_MPI_PATH};
+    // When a rank dies, mpirun ends the others with SIGTERM and, a second later by
+    // default, SIGKILL: on a busy machine rank 0 may not yet have said why it
+    // stopped. The tests give it ten seconds, as what it says is what they check.
+    std::vector<std::string> argv = {
+        TILEBLOCK_MPIEXEC,     "--oversubscribe", "--mca", "odls_base_sigkill_timeout", "10", "-np",
+        std::to_string(ranks), TILEBLOCK_MPI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }
