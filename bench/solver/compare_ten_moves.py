@@ -6,7 +6,10 @@ their totals.
   compare_ten_moves.py BASE_CLI NEW_CLI [SET]
 
 SET defaults to ten_move_set.tsv beside this script (see ten_move_positions.py
-for how it was picked). Both builds use their own default threads and table.
+for how it was picked). Both builds use their own default threads and table: on
+a machine of more than two cores, give each as a script that runs it on two
+(`exec taskset -c 0,1 CLI "$@" --threads 2`, or without --threads for a build
+that has no such option and is built to use two threads).
 """
 import os
 import sys
