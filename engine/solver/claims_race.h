@@ -31,15 +31,6 @@ B CostlyCells(B x, const Orient<B>& o, bool fromEnd);
 template <class B>
 Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst = 1 << 20, int enoughSecond = 1 << 20);
 
-// Claims worth `need` moves or more on so few contested cells (0.4 claimed moves
-// or more a cell) are almost never found on a large board, and a race that finds
-// nothing is the costliest: it tries every choice. On a small one a single claim
-// can be worth that much. See docs/solver.md, "Counts out of reach".
-inline constexpr int kOutOfReachMinCells = 24;
-inline bool ClaimsOutOfReach(int need, int contestedCells) {
-    return contestedCells >= kOutOfReachMinCells && need * 5 >= contestedCells * 2;
-}
-
 // The claims of the player of `o` as one move of the other side leaves them (see
 // docs/solver.md, "Moves away from the claims"): no move of the other side
 // covers cells of two claims, and what the player, claiming first, still gets

@@ -5,6 +5,7 @@
 
 #include "board_view.h"
 #include "claims_race.h"
+#include "out_of_reach.h"
 #include "packing_bound.h"
 
 namespace solver::detail {

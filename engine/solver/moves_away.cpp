@@ -1,6 +1,7 @@
 #include "moves_away.h"
 
 #include "claims_race.h"
+#include "out_of_reach.h"
 
 namespace solver::detail {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "claims_race.h"
+#include "out_of_reach.h"
 
 namespace solver::detail {
 
@@ -73,16 +73,6 @@ PackedBounds CountPacked(PackedAreas a, int safe, int otherLargest, int empty, b
     const int byCells = (empty - 2 * sure - idle) / 2;
     return {sure, std::min(byCells, otherLargest - a.pockets)};
 }
-
-namespace {
-
-// On a large board a packing almost never makes up a gap of 0.3 moves or more an
-// empty cell between one side's sure moves and the most the other side can make,
-// and a packing that decides nothing costs as much as one that does: see
-// docs/solver.md, "Counts out of reach".
-bool PackingOutOfReach(int gap, int empty) { return empty >= kOutOfReachMinCells && gap * 10 >= empty * 3; }
-
-}  // namespace
 
 template <class B>
 int PackingVerdict(B x, B y, const Orient<B>& ox, const Orient<B>& oy, int mySafe, int opSafe, int myMax, int opMax,
