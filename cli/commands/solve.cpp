@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <limits>
@@ -184,6 +185,12 @@ SideAnswer SolveByJobs(const Options& options, const solver::Position& root, Sid
                                      options.allMoves ? proof::MoveNaming::All : proof::MoveNaming::First};
     proofOptions.attempts = kAttempts;
     proofOptions.splitRunning = true;
+    // A run started again after a stop finds the table kept beside the journal as
+    // the stopped run left it, so the positions an earlier run tried to the end are
+    // opened at once: a job to warm the table up again would cost the largest budget
+    // for each of them (on the empty 10 x 10, eleven jobs of 512 Mi positions, some
+    // ten minutes on eleven threads, at every restart).
+    proofOptions.warmUp = !(journal && !driver && std::filesystem::exists(local.tableFile));
     proof::ProofManager manager(root, side, proofOptions,
                                 journal ? journal->Contents().entries : std::vector<proof::Settled>{});
     bool done = false;

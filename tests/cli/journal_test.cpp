@@ -11,12 +11,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "cli_run.h"
 #include "interrupt.h"
 #include "sigint_program.h"
+#include "solver.h"
+#include "table_snapshot.h"
 
 namespace tileblock::cli::testing {
 namespace {
@@ -141,6 +145,62 @@ TEST_F(SolveJournal, CtrlCEndsAJournaledProofWithTheJournalWhole) {
     // What the stopped job had learnt is kept for the next run.
     EXPECT_TRUE(std::filesystem::exists(path_ + ".table"));
     EXPECT_FALSE(std::filesystem::exists(path_ + ".table.new"));
+}
+
+// A proof started again after a stop finds the table kept beside the journal as
+// the stopped run left it: a position that run tried to the end is opened at once.
+// Without the table it is tried once more first, to warm a table up for its children.
+TEST_F(SolveJournal, AResumedProofWarmsTheTableUpOnlyWhenItWasNotKept) {
+    const std::vector<std::string> args = {"solve",     "--size",    "8x8",        "--to-move", "computer",
+                                           "--journal", path_,       "--job-size", "1000",      "--memory",
+                                           "16M",       "--threads", "2"};
+    ASSERT_EQ(RunTool(args).status, 0);
+    // The proof's jobs that gave up, as a run stopped before any position was settled
+    // would have left them, and the positions tried to the end among them.
+    std::istringstream whole(ReadAll(path_));
+    std::string header, line;
+    std::getline(whole, header);
+    std::string gaveUp = header + "\n";
+    std::map<std::string, int> tries;
+    while (std::getline(whole, line)) {
+        std::istringstream fields(line);
+        std::string key, side, outcome;
+        fields >> key >> side >> outcome;
+        if (outcome != "gave-up") continue;
+        gaveUp += line + "\n";
+        ++tries[key + " " + side];
+    }
+    std::set<std::string> triedToTheEnd;
+    for (const auto& [id, count] : tries) {
+        if (count >= 8) triedToTheEnd.insert(id);
+    }
+    ASSERT_FALSE(triedToTheEnd.empty());
+
+    for (const bool tableKept : {false, true}) {
+        SCOPED_TRACE(tableKept ? "table kept" : "no table");
+        std::ofstream(path_, std::ios::trunc) << gaveUp;
+        std::filesystem::remove(path_ + ".table");
+        if (tableKept) {
+            const solver::Solver empty(std::size_t{16} << 20);
+            std::string error;
+            ASSERT_TRUE(proof::SaveTableSnapshot(empty, path_ + ".table", error)) << error;
+        }
+        const CliResult resumed = RunTool(args);
+        ASSERT_EQ(resumed.status, 0) << resumed.err;
+        EXPECT_EQ(resumed.out, Text({"computer to move: computer wins", "winning move: h8"}));
+        std::istringstream added(ReadAll(path_).substr(gaveUp.size()));
+        // A job's line counts its positions; a position settled by its children's
+        // answers is kept with none.
+        int warmUps = 0;
+        while (std::getline(added, line)) {
+            std::istringstream fields(line);
+            std::string key, side, outcome;
+            std::uint64_t positions = 0;
+            fields >> key >> side >> outcome >> positions;
+            warmUps += triedToTheEnd.contains(key + " " + side) && positions > 0 ? 1 : 0;
+        }
+        EXPECT_EQ(warmUps > 0, !tableKept) << warmUps << " jobs on positions tried to the end";
+    }
 }
 
 struct MemoryCase {
