@@ -153,19 +153,26 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
     return {cells, leftCells & cells};
 }
 
-// PairedWithLeft with each run filled from its right end instead: a run of odd
-// length leaves its first cell out rather than its last.
+// The cells of the runs of `x` of odd length, `evenIndex` being RunLeftCells(x):
+// marked at their last cells and spread back to their first ones.
 template <class B>
-inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
-    if (x == 0) return {};
-    const B evenIndex = RunLeftCells(x, o);
-    // The runs of odd length, spread from their last cells back to their first ones.
+inline B OddRuns(B x, B evenIndex, const Orient<B>& o) {
     B odd = RunEnds(x, o) & evenIndex;
     B pass = x & o.notLast;
     for (int s = 1; s < o.cols; s <<= 1) {
         odd |= pass & Shr(odd, s);
         pass &= Shr(pass, s);
     }
+    return odd;
+}
+
+// PairedWithLeft with each run filled from its right end instead: a run of odd
+// length leaves its first cell out rather than its last.
+template <class B>
+inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
+    if (x == 0) return {};
+    const B evenIndex = RunLeftCells(x, o);
+    const B odd = OddRuns(x, evenIndex, o);
     return {x & ~(RunStarts(x, o) & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
 }
 
@@ -180,9 +187,10 @@ struct FillCosts {
 template <class B>
 inline FillCosts<B> FillCostsOf(B x, const Orient<B>& o) {
     const B fromStartEven = RunLeftCells(x, o);
-    // The cells at an even distance from the end of their run: those left of no
-    // domino when each run is filled from its end.
-    const B fromEndEven = x & ~PairedFromEnd(x, o).left;
+    // In a run of odd length a cell lies at an even distance from both ends or from
+    // neither; in one of even length, from exactly one.
+    const B odd = OddRuns(x, fromStartEven, o);
+    const B fromEndEven = (fromStartEven & odd) | (x & ~fromStartEven & ~odd);
     return {fromStartEven & fromEndEven, ~fromStartEven & fromEndEven};
 }
 
