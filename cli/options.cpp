@@ -57,7 +57,8 @@ const std::vector<OptionInfo>& AllOptions() {
         {"--all-moves", "", "name every winning move of the side to move, not only the first one found", kOptAllMoves},
         {"--memory", "SIZE",
          "the solver's table, e.g. 512M or 4G (K, M, G, T: powers of 1024; a power of two is used, the size "
-         "rounded down to one; default: a size that suits the machine)",
+         "rounded down to one; default: up to a quarter of the machine's memory, the more of it the more empty "
+         "cells the board has)",
          kOptMemory},
         {"--threads", "N", "the threads the proof runs on in all, 1 to 64 (default: every core, up to 64)",
          kOptThreads},

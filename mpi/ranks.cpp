@@ -34,7 +34,7 @@ int WorldRank() {
 HostShare ThisHostShare() {
     const int workers = WorkersOnThisHost();
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    return HostShare{workers, std::max(1, cores / workers), solver::DefaultTableBytes()};
+    return HostShare{workers, std::max(1, cores / workers), solver::DefaultSharedTableBytes()};
 }
 
 }  // namespace tileblock::mpi

@@ -14,8 +14,8 @@ int WorldRank();
 struct HostShare {
     int workers = 1;             // the ranks that solve on the host
     int threads = 1;             // the cores divided by them, at least 1
-    std::size_t tableBytes = 0;  // the table they share: an eighth of the memory, as a
-                                 // power of two from 64 MiB to 256 MiB (as tileblock-cli's)
+    std::size_t tableBytes = 0;  // the table they share, used whole from the start: an eighth
+                                 // of the memory, as a power of two from 64 MiB to 256 MiB
 };
 
 // Every rank calls it once, at the same point: the ranks of a host count themselves.

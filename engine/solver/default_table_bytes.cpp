@@ -1,7 +1,8 @@
-// The table size for long proofs on this machine.
+// The table sizes that suit this machine.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "solver.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 constexpr std::uint64_t kFewest = 64 * kMiB;
-constexpr std::uint64_t kMost = 256 * kMiB;
+constexpr std::uint64_t kMostShared = 256 * kMiB;
 constexpr std::uint64_t kUnknown = 256 * kMiB;
 
 // 0 when the system does not tell.
@@ -27,13 +28,18 @@ std::uint64_t PhysicalBytes() {
     return 0;
 }
 
-}  // namespace
-
-std::size_t DefaultTableBytes() {
+// The share of the memory, as a power of two, from kFewest to `most`.
+std::size_t ShareOfMemory(std::uint64_t divisor, std::uint64_t most) {
     const std::uint64_t physical = PhysicalBytes();
     if (physical == 0) return static_cast<std::size_t>(kUnknown);
-    const std::uint64_t share = std::clamp<std::uint64_t>(physical / 8, kFewest, kMost);
+    const std::uint64_t share = std::clamp<std::uint64_t>(physical / divisor, kFewest, most);
     return static_cast<std::size_t>(std::bit_floor(share));
 }
+
+}  // namespace
+
+std::size_t DefaultTableBytes() { return ShareOfMemory(4, std::numeric_limits<std::size_t>::max()); }
+
+std::size_t DefaultSharedTableBytes() { return ShareOfMemory(8, kMostShared); }
 
 }  // namespace solver

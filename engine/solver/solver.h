@@ -31,13 +31,18 @@ struct Position {
 
 using Side = tileblock::Side;  // the computer places horizontal pairs, the human vertical ones
 
-// A table size that suits this machine for a long proof: an eighth of its
-// physical memory, rounded down to a power of two, between 64 MiB and 256 MiB
-// (256 MiB where the memory cannot be read). An eighth leaves room for the
-// desktop and other programs. A larger table keeps more but is slower to reach:
-// on the empty 9 x 9, 2 GiB searched 3 % fewer positions than 256 MiB and took
-// a quarter longer (docs/solver.md, "The table's size").
+// The table a proof may grow to on this machine: a quarter of its physical
+// memory, rounded down to a power of two, at least 64 MiB (256 MiB where the
+// memory cannot be read). A call touches only the part its positions warrant,
+// more for more empty cells (16 MiB for the empty 8 x 8, 2 GiB for the 9 x 9),
+// so a short proof costs no more memory than before. Proofs of billions of
+// positions need the rest: on the empty 10 x 9, 8 GiB searched 2.4 times fewer
+// positions than 256 MiB (docs/solver.md, "The table's size").
 std::size_t DefaultTableBytes();
+
+// A table used whole from its first position on, as the one the processes of a
+// host share: an eighth of the memory, as a power of two from 64 MiB to 256 MiB.
+std::size_t DefaultSharedTableBytes();
 
 class Solver {
 public:

@@ -12,6 +12,8 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 #include "empty_board.h"
 #include "reference.h"
 #include "solver.h"
@@ -138,11 +140,22 @@ INSTANTIATE_TEST_SUITE_P(On, SolverBudget, testing::Values(1, 2), [](const testi
     return std::to_string(test.param) + "Threads";
 });
 
-TEST(SolverTableSize, DefaultIsAPowerOfTwoWithinItsBounds) {
-    const std::size_t bytes = solver::DefaultTableBytes();
-    EXPECT_TRUE(std::has_single_bit(bytes));
-    EXPECT_GE(bytes, std::size_t{64} << 20);
-    EXPECT_LE(bytes, std::size_t{256} << 20);
+// A proof's table may take a quarter of the memory (it touches what it needs);
+// a shared one, used whole at once, stays small.
+TEST(SolverTableSize, DefaultsArePowersOfTwoWithinTheirBounds) {
+    const std::size_t proof = solver::DefaultTableBytes();
+    const std::size_t shared = solver::DefaultSharedTableBytes();
+    for (const std::size_t bytes : {proof, shared}) {
+        EXPECT_TRUE(std::has_single_bit(bytes));
+        EXPECT_GE(bytes, std::size_t{64} << 20);
+    }
+    EXPECT_LE(shared, std::size_t{256} << 20);
+    EXPECT_GE(proof, shared);
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageBytes = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageBytes > 0 && proof > (std::size_t{64} << 20)) {
+        EXPECT_LE(proof, static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageBytes) / 4);
+    }
 }
 
 // A new size forgets what was learnt and bounds the table from the next call on.
