@@ -5,6 +5,18 @@
 
 namespace solver::detail {
 
+namespace {
+
+// Whether a cell of `cells` has a neighbour along its line in `set`. Cells added
+// to a set where none has one each make a run of one cell, which adds no domino
+// to its Pairs: the count stays, and is not worked out again.
+template <class B>
+bool HasLineNeighbourIn(B cells, B set, const Orient<B>& o) {
+    return (cells & ((Shl(set, 1) & o.notFirst) | (Shr(set, 1) & o.notLast))) != 0;
+}
+
+}  // namespace
+
 // Scores every move of side S (left cells `anchors`; `myStarts`, `myEnds` the
 // first and last cells of its runs; `mySafe`, `opSafe` each side's cells the
 // other can never reach, in its own view) into `moves`, in the order of the
@@ -53,12 +65,16 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
         int score = opLoss - myLoss;
         const B cells = Bit<B>(a) | Bit<B>(a + 1);
         const B made = Shr(upSafe & cells, c) | Shl(downSafe & cells, c);
-        if ((made | (mySafe & cells)) != 0) score += Pairs((mySafe & ~cells) | made, ox) - mySafePairs;
+        if ((mySafe & cells) != 0) {
+            score += Pairs((mySafe & ~cells) | made, ox) - mySafePairs;
+        } else if (made != 0 && HasLineNeighbourIn(made, mySafe | made, ox)) {
+            score += Pairs(mySafe | made, ox) - mySafePairs;
+        }
         if (Has(opBefore | opAfter, a)) {
-            B opMade = opSafe;
-            if (Has(opBefore, a)) opMade |= Bit<B>(other[a - 1]);
-            if (Has(opAfter, a)) opMade |= Bit<B>(other[a + 2]);
-            score -= Pairs(opMade, oy) - opSafePairs;
+            B added = 0;
+            if (Has(opBefore, a)) added |= Bit<B>(other[a - 1]);
+            if (Has(opAfter, a)) added |= Bit<B>(other[a + 2]);
+            if (HasLineNeighbourIn(added, opSafe | added, oy)) score -= Pairs(opSafe | added, oy) - opSafePairs;
         }
         moves[n++] = Move{score * kScoreUnit + place[a], a};
     }
