@@ -27,6 +27,8 @@ namespace {
 
 // Below this many empty cells a call stays on the caller's thread.
 constexpr int kParallelMinEmpty = 24;
+// From this many empty cells on, a call spreads its entries over the whole table.
+constexpr int kWholeTableMinEmpty = 85;
 
 }  // namespace
 
@@ -86,8 +88,13 @@ struct Solver::Impl {
         // counts and never stored: one entry for every four or so positions searched
         // loses few hits, while memory touched for the first time is slow and every
         // look-up spread over more of it costs more (the empty 8 x 8 is proved faster
-        // in 16 MiB than in 64 MiB, with 0.5 % more positions).
-        table.UseAtLeast(std::size_t{1} << std::clamp(empty * 2 / 5 - 7, 12, 40));
+        // in 16 MiB than in 64 MiB, with 0.5 % more positions). Entries land all over
+        // the part in use, so a short proof touches every page of it: up to 84 empty
+        // cells (proofs of minutes, the 9 x 9 among them) at most 256 MiB, which 2 GiB
+        // beat by 2 % of the 9 x 9's positions only, and lost to on proofs of seconds.
+        // Larger proofs run for hours and gain from every doubling: they get it all.
+        const int shift = empty >= kWholeTableMinEmpty ? 40 : std::clamp(empty * 2 / 5 - 7, 12, 22);
+        table.UseAtLeast(std::size_t{1} << shift);
     }
 
     // Solves `count` positions (made on demand by `make`) with `side` to move: no

@@ -33,11 +33,11 @@ using Side = tileblock::Side;  // the computer places horizontal pairs, the huma
 
 // The table a proof may grow to on this machine: a quarter of its physical
 // memory, rounded down to a power of two, at least 64 MiB (256 MiB where the
-// memory cannot be read). A call touches only the part its positions warrant,
-// more for more empty cells (16 MiB for the empty 8 x 8, 2 GiB for the 9 x 9),
-// so a short proof costs no more memory than before. Proofs of billions of
-// positions need the rest: on the empty 10 x 9, 8 GiB searched 2.4 times fewer
-// positions than 256 MiB (docs/solver.md, "The table's size").
+// memory cannot be read). A call touches only the part its positions warrant:
+// 16 MiB for the empty 8 x 8, at most 256 MiB up to 84 empty cells (the 9 x 9
+// among them), all of it from 85 on. Proofs of billions of positions need it:
+// on the empty 10 x 9, 8 GiB searched 2.4 times fewer positions than 256 MiB
+// (docs/solver.md, "The table's size").
 std::size_t DefaultTableBytes();
 
 // A table used whole from its first position on, as the one the processes of a
