@@ -353,7 +353,9 @@ State<B> BoardSearch<B>::Play(const State<B>& st, int anchor) const {
 // lost, and then every child has to be refuted anyway: so the later ones are
 // judged the same way, in place of a search of each. Once a child is kept, the
 // position most likely wins with it: the rest of the first few are only asked
-// whether they are lost, by the cheap counts. n and count are updated.
+// whether they are lost, by the cheap counts, and the children after them are
+// only looked up in the table, under their names as played (see docs/solver.md,
+// "Children judged before any is searched"). n and count are updated.
 template <class B>
 template <Side S>
 bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& count, int ply, Child* judged,
@@ -363,6 +365,8 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
     Child children[kLookAheadMoves];
     if (batch > 0) Prepare<S>(st, moves[0], children[0]);
     Child later;
+    TableKey names[2];  // of the later children looked up: this one and the next
+    int named = -1;     // the next one's index once its name is fetched
     bool interrupted = false;
     int kept = 0;
     int keptOnBoard = 0;
@@ -377,6 +381,19 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
             if (verdict < 0) return true;
             if (verdict > 0) continue;
             if (!interrupted && child.verdict == 0 && nJudged < kLookAheadMoves) judged[nJudged++] = child;
+        } else if (!interrupted && moves[i].anchor >= 0) {
+            // Later children are only looked up, as played: not folded, so cheaply
+            // named, and a position found under that name is this very one.
+            if (named != i) NameAsPlayed<S>(st, moves[i].anchor, names[i & 1]);
+            if (i + 1 < count && moves[i + 1].anchor >= 0) {
+                NameAsPlayed<S>(st, moves[i + 1].anchor, names[(i + 1) & 1]);
+                named = i + 1;
+            }
+            bool won = false;
+            if (table_.Probe(names[i & 1], won)) {
+                if (!won) return true;
+                continue;
+            }
         }
         if (i < n) ++keptOnBoard;
         moves[kept++] = moves[i];
@@ -384,6 +401,13 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
     n = keptOnBoard;
     count = kept;
     return false;
+}
+
+template <class B>
+template <Side S>
+void BoardSearch<B>::NameAsPlayed(const State<B>& st, int anchor, TableKey& key) const {
+    key = KeyOf(Play<S>(st, anchor), Opponent(S));
+    table_.Prefetch(key);
 }
 
 template <class B>

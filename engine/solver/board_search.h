@@ -143,6 +143,10 @@ private:
     };
     template <Side S>
     void Prepare(const State<B>& st, Move move, Child& child) const;
+    // The table's name for the child after `anchor` as played, neither normalized
+    // nor folded (fetched).
+    template <Side S>
+    void NameAsPlayed(const State<B>& st, int anchor, TableKey& key) const;
     // +1 when the child is won by its side to move O, -1 when lost, 0 when neither
     // the table nor the counts tell (with `full`, all of them; otherwise only those
     // that find it lost cheaply); `interrupted` when the search must stop.
