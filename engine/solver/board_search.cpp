@@ -365,6 +365,7 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
     Child children[kLookAheadMoves];
     if (batch > 0) Prepare<S>(st, moves[0], children[0]);
     Child later;
+    const bool lookUpLater = Popcount(st.board[0]) >= kLookUpMinEmpty;
     TableKey names[2];  // of the later children looked up: this one and the next
     int named = -1;     // the next one's index once its name is fetched
     bool interrupted = false;
@@ -381,7 +382,7 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
             if (verdict < 0) return true;
             if (verdict > 0) continue;
             if (!interrupted && child.verdict == 0 && nJudged < kLookAheadMoves) judged[nJudged++] = child;
-        } else if (!interrupted && moves[i].anchor >= 0) {
+        } else if (lookUpLater && !interrupted && moves[i].anchor >= 0) {
             // Later children are only looked up, as played: not folded, so cheaply
             // named, and a position found under that name is this very one.
             if (named != i) NameAsPlayed<S>(st, moves[i].anchor, names[i & 1]);

@@ -54,6 +54,9 @@ private:
     // any is searched (see LookAhead).
     static constexpr int kLookAheadMinEmpty = 20;
     static constexpr int kLookAheadMoves = 5;
+    // From this many empty cells on, the children after those judged first are
+    // looked up in the table (below, the look-ups cost more time than they save).
+    static constexpr int kLookUpMinEmpty = 50;
     // The entries the region values of one thread may keep (each up to some
     // hundred bytes): some tens of MB.
     static constexpr std::size_t kRegionsMostEntries = std::size_t{1} << 19;
