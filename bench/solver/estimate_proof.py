@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Estimates the positions of an empty board's proof from samples of its tree
+(see proof_sample.cpp), one sample per process, JOBS at a time.
+
+  estimate_proof.py PROOF_SAMPLE ROWSxCOLS SIDE DEPTH SAMPLES [JOBS] [--cpus=LIST] [--raw=FILE] [--table=MIB]
+
+Prints the mean of the samples' estimates, its standard error and the leaves'
+positions and time; --raw writes each sample's line as proof_sample printed it.
+Samples 0 .. SAMPLES-1 are the same from run to run, so a run with more samples
+extends one with fewer. --cpus pins the processes to the listed cores; --table
+sets each leaf's table (64 MiB unless given).
+
+The raw mean overstates a proof by a factor that grows with DEPTH (the proof
+drops dominated moves and shares positions through its table; the samples do
+neither). Dividing a board's raw mean by its proof's known positions at the
+same DEPTH gives that factor; docs/solver.md, "How the proofs grow", has it for
+the boards proved here and what it gives for the 11 x 11.
+"""
+import math
+import queue
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+
+def run(binary, size, side, depth, samples, jobs, cpus, table):
+    free = queue.Queue()
+    for j in range(jobs):
+        free.put(cpus[j % len(cpus)] if cpus else None)
+
+    def one(index):
+        cpu = free.get()
+        try:
+            cmd = [binary, size, side, str(depth), str(index), "1", table]
+            if cpu is not None:
+                cmd = ["taskset", "-c", cpu] + cmd
+            out = subprocess.run(cmd, stdout=subprocess.PIPE, text=True, check=True).stdout
+        finally:
+            free.put(cpu)
+        index, weight, verdict, positions, seconds = out.strip().split("\t")
+        return int(index), float(weight), verdict, int(positions), float(seconds)
+
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        return list(pool.map(one, range(samples)))
+
+
+def main():
+    options = dict(a[2:].split("=", 1) for a in sys.argv[1:] if a.startswith("--") and "=" in a)
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    if len(args) < 5:
+        sys.exit(__doc__)
+    binary, size, side, depth, samples = args[0], args[1], args[2], int(args[3]), int(args[4])
+    jobs = int(args[5]) if len(args) > 5 else 1
+    cpus = options["cpus"].split(",") if "cpus" in options else []
+    rows = run(binary, size, side, depth, samples, jobs, cpus, options.get("table", "64"))
+    if "raw" in options:
+        with open(options["raw"], "w") as raw:
+            for row in rows:
+                raw.write("\t".join(str(v) for v in row) + "\n")
+    estimates = [w * n for _, w, _, n, _ in rows]
+    n = len(estimates)
+    mean = sum(estimates) / n
+    var = sum((e - mean) ** 2 for e in estimates) / (n - 1) if n > 1 else 0.0
+    # At an odd depth the leaf's side to move is the one expected to lose.
+    lost = sum(1 for r in rows if r[2] == ("loses" if depth % 2 == 0 else "wins"))
+    print(f"{size} {side} depth {depth}: {n} samples, raw estimate {mean:.4g} positions "
+          f"(standard error {math.sqrt(var / n):.2g}); leaves {sum(r[3] for r in rows) / n:.4g} positions, "
+          f"{sum(r[4] for r in rows):.1f} s in all; {lost} leaves lost by the side expected to win")
+
+
+if __name__ == "__main__":
+    main()
