@@ -5,7 +5,8 @@
   estimate_proof.py PROOF_SAMPLE ROWSxCOLS SIDE DEPTH SAMPLES [JOBS] [--cpus=LIST] [--raw=FILE] [--table=MIB]
 
 Prints the mean of the samples' estimates, its standard error and the leaves'
-positions and time; --raw writes each sample's line as proof_sample printed it.
+positions and time; --raw writes each sample's line as proof_sample printed it,
+as the sample ends (in the order they end).
 Samples 0 .. SAMPLES-1 are the same from run to run, so a run with more samples
 extends one with fewer. --cpus pins the processes to the listed cores; --table
 sets each leaf's table (64 MiB unless given).
@@ -20,11 +21,13 @@ import math
 import queue
 import subprocess
 import sys
+import threading
 from concurrent.futures import ThreadPoolExecutor
 
 
-def run(binary, size, side, depth, samples, jobs, cpus, table):
+def run(binary, size, side, depth, samples, jobs, cpus, table, raw):
     free = queue.Queue()
+    written = threading.Lock()
     for j in range(jobs):
         free.put(cpus[j % len(cpus)] if cpus else None)
 
@@ -37,6 +40,10 @@ def run(binary, size, side, depth, samples, jobs, cpus, table):
             out = subprocess.run(cmd, stdout=subprocess.PIPE, text=True, check=True).stdout
         finally:
             free.put(cpu)
+        if raw:
+            with written:  # as each sample ends, so that a stopped run keeps what it measured
+                raw.write(out)
+                raw.flush()
         index, weight, verdict, positions, seconds = out.strip().split("\t")
         return int(index), float(weight), verdict, int(positions), float(seconds)
 
@@ -52,11 +59,10 @@ def main():
     binary, size, side, depth, samples = args[0], args[1], args[2], int(args[3]), int(args[4])
     jobs = int(args[5]) if len(args) > 5 else 1
     cpus = options["cpus"].split(",") if "cpus" in options else []
-    rows = run(binary, size, side, depth, samples, jobs, cpus, options.get("table", "64"))
-    if "raw" in options:
-        with open(options["raw"], "w") as raw:
-            for row in rows:
-                raw.write("\t".join(str(v) for v in row) + "\n")
+    raw = open(options["raw"], "w") if "raw" in options else None
+    rows = run(binary, size, side, depth, samples, jobs, cpus, options.get("table", "64"), raw)
+    if raw:
+        raw.close()
     estimates = [w * n for _, w, _, n, _ in rows]
     n = len(estimates)
     mean = sum(estimates) / n
