@@ -2,20 +2,20 @@
 """Estimates the positions of an empty board's proof from samples of its tree
 (see proof_sample.cpp), one sample per process, JOBS at a time.
 
-  estimate_proof.py PROOF_SAMPLE ROWSxCOLS SIDE DEPTH SAMPLES [JOBS] [--cpus=LIST] [--raw=FILE] [--table=MIB]
+  estimate_proof.py PROOF_SAMPLE ROWSxCOLS SIDE DEPTH SAMPLES [JOBS] [--cpus=LIST] [--raw=FILE] [--table=MIB] [--first=N]
   estimate_proof.py --from=FILE ROWSxCOLS SIDE DEPTH
 
 Prints the mean of the samples' estimates, its standard error and the leaves'
 positions and time; --raw writes each sample's line as proof_sample printed it,
-as the sample ends (in the order they end).
-Samples 0 .. SAMPLES-1 are the same from run to run, so a run with more samples
-extends one with fewer. --cpus pins the processes to the listed cores; --table
-sets each leaf's table (64 MiB unless given). --from summarizes the samples a
-run wrote with --raw, without running any.
+as the sample ends. Samples 0 .. SAMPLES-1 (N .. N+SAMPLES-1 with --first) are
+the same from run to run, so runs of other samples extend one another; --from
+summarizes the --raw files of such runs, joined, without running any. --cpus
+pins the processes to the listed cores; --table sets each leaf's table (64 MiB
+unless given).
 
-The raw mean overstates a proof by a factor that grows with DEPTH (the proof
-drops dominated moves and shares positions through its table; the samples do
-neither). Dividing a board's raw mean by its proof's known positions at the
+The raw mean overstates a proof by a factor that grows with DEPTH and with the
+board (the proof drops dominated moves, decides positions above DEPTH by its
+counts and shares positions through its table; the samples do none of that). Dividing a board's raw mean by its proof's known positions at the
 same DEPTH gives that factor; docs/solver.md, "How the proofs grow", has it for
 the boards proved here and what it gives for the 11 x 11.
 """
@@ -32,7 +32,7 @@ def parse(line):
     return int(index), float(weight), verdict, int(positions), float(seconds)
 
 
-def run(binary, size, side, depth, samples, jobs, cpus, table, raw):
+def run(binary, size, side, depth, samples, first, jobs, cpus, table, raw):
     free = queue.Queue()
     written = threading.Lock()
     for j in range(jobs):
@@ -54,7 +54,7 @@ def run(binary, size, side, depth, samples, jobs, cpus, table, raw):
         return parse(out)
 
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        return list(pool.map(one, range(samples)))
+        return list(pool.map(one, range(first, first + samples)))
 
 
 def read_rows(path):
@@ -91,7 +91,8 @@ def main():
     jobs = int(args[5]) if len(args) > 5 else 1
     cpus = options["cpus"].split(",") if "cpus" in options else []
     raw = open(options["raw"], "w") if "raw" in options else None
-    rows = run(binary, size, side, depth, samples, jobs, cpus, options.get("table", "64"), raw)
+    first = int(options.get("first", "0"))
+    rows = run(binary, size, side, depth, samples, first, jobs, cpus, options.get("table", "64"), raw)
     if raw:
         raw.close()
     summarize(size, side, depth, rows)
