@@ -15,9 +15,10 @@ unless given).
 
 The raw mean overstates a proof by a factor that grows with DEPTH and with the
 board (the proof drops dominated moves, decides positions above DEPTH by its
-counts and shares positions through its table; the samples do none of that). Dividing a board's raw mean by its proof's known positions at the
-same DEPTH gives that factor; docs/solver.md, "How the proofs grow", has it for
-the boards proved here and what it gives for the 11 x 11.
+counts and shares positions through its table; the samples do none of that).
+Dividing a board's raw mean by its proof's known positions at the same DEPTH
+gives that factor; docs/solver.md, "How the proofs grow", has it for the boards
+proved here and what it gives for the 11 x 11.
 """
 import math
 import queue
