@@ -98,5 +98,6 @@ def main():
         raw.close()
     summarize(size, side, depth, rows)
 
+
 if __name__ == "__main__":
     main()

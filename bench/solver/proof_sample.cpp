@@ -12,8 +12,9 @@
 // counts, the leaf's verdict for its side to move, the leaf's positions and
 // seconds. The mean over samples overstates the proof: the real search drops
 // dominated moves and meets the same positions from several parents through its
-// table. bench/solver/estimate_proof.py measures that on boards whose proofs are
-// known and corrects for it.
+// table. bench/solver/estimate_proof.py runs and averages the samples; how much
+// they overstate, measured on the boards proved, is in docs/solver.md, "How the
+// proofs grow".
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +29,6 @@ namespace {
 
 using solver::Position;
 using solver::Side;
-
-Side Other(Side side) { return side == Side::Computer ? Side::Human : Side::Computer; }
 
 struct Leaf {
     Position position;
@@ -53,7 +52,7 @@ Leaf Walk(const Position& start, Side winner, int depth, unsigned index) {
             leaf.weight *= static_cast<double>(moves.size());
             leaf.position = proof::AfterMove(leaf.position, leaf.toMove, moves[rng() % moves.size()]);
         }
-        leaf.toMove = Other(leaf.toMove);
+        leaf.toMove = tileblock::Opponent(leaf.toMove);
     }
     return leaf;
 }
