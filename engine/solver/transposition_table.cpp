@@ -24,37 +24,57 @@ constexpr std::uint64_t kWorkMask = 63;
 constexpr std::uint64_t kWinBit = std::uint64_t{1} << 62;
 constexpr std::uint64_t kValidBit = std::uint64_t{1} << 63;
 
-// Packed entries, four in the seven words of a bucket, 111 bits each: the board's
-// cells (bits 0-84), its shape's code (85-93), the side to move (94), the free
-// moves plus 128 (95-102); then the work (103-108), the outcome (109) and a mark
-// that the entry is in use (110). The last bit of the last word marks a bucket of
-// packed entries; a bucket of entries in full leaves that word 0.
-constexpr int kPackedCells = 85;
-constexpr int kPackedWays = 4;
-constexpr int kPackedBits = 111;
-constexpr int kShapeShift = 85;
-constexpr int kSideShift = 94;
-constexpr int kReserveShift = 95;
-constexpr int kIdentityBits = 103;
-constexpr int kPackedWorkShift = 103;
-constexpr int kPackedWinShift = 109;
-constexpr int kPackedValidShift = 110;
-constexpr std::uint64_t kPackedFlag = std::uint64_t{1} << 63;
+// Packed entries share the seven words of a bucket, each the position's board
+// part, the rest of its name (its shape's code, bits 0-8; the side to move, 9;
+// the free moves plus 128, 10-17), then its work (6 bits), its outcome and a mark
+// that the entry is in use. The top two bits of the last word give the bucket's
+// kind; a bucket of entries in full leaves that word 0.
+//
+// Boards of up to 85 cells keep their cells as the board part, four entries of 111
+// bits to a bucket. Larger ones keep four only where the bucket's number says the
+// rest: the table spreads a position by a hash h of its name, and h is a one-to-one
+// mix of the board's first word with a mix of all the rest (see HashOf). So h and
+// the board's other cells, its shape, side and free moves give back the first word:
+// with the lowest q bits of h read off the bucket's number (the table has at least
+// 2^q buckets in use), the board part needs only the other 64 - q bits of h and
+// the cells past the first word: 85 bits for q = cells - 85. Where the table is too
+// small for that, three entries of 148 bits go to a bucket, with 122 bits of board
+// part (the 11 x 11 keeps its cells; on boards of 123 to 128 cells, h as above).
+struct PackedLayout {
+    int ways;
+    int boardBits;
+    std::uint64_t kind;  // in the top two bits of the last word
+};
+constexpr int kRestBits = 18;
+constexpr int kWorkBits = 6;
+constexpr int EntryBits(const PackedLayout& l) { return l.boardBits + kRestBits + kWorkBits + 2; }
+constexpr int kKindShift = 62;
+constexpr PackedLayout kFourOfCells{4, 85, 2};
+constexpr PackedLayout kFourOfHash{4, 85, 3};
+constexpr PackedLayout kThree{3, 122, 1};
+static_assert(EntryBits(kFourOfCells) * 4 <= kKindShift + 6 * 64 && EntryBits(kThree) * 3 <= kKindShift + 6 * 64);
+constexpr int kPackedCells = kFourOfCells.boardBits;
+constexpr int kWordBoardCells = 128;
 
-// A code from 1 for every board shape of at most kPackedCells cells: the shapes
-// with fewer rows come first, then by columns.
-constexpr auto kShapeCodeBase = [] {
-    std::array<int, kPackedCells + 2> base{};
+// A code from 1 for every board shape of at most `most` cells and more than
+// `fewer`: the shapes with fewer rows come first, then by columns.
+template <int kFewer, int kMost>
+constexpr auto ShapeCodeBase() {
+    std::array<int, kMost + 2> base{};
     int next = 1;
-    for (int rows = 1; rows <= kPackedCells; ++rows) {
-        base[rows] = next - 1;
-        next += kPackedCells / rows;
+    for (int rows = 1; rows <= kMost; ++rows) {
+        base[rows] = next - 1 - kFewer / rows;
+        next += kMost / rows - kFewer / rows;
     }
-    base[kPackedCells + 1] = next;
+    base[kMost + 1] = next;
     return base;
-}();
-static_assert(kShapeCodeBase[kPackedCells + 1] <= 512, "shape codes take nine bits");
+}
+constexpr auto kSmallShapeCodes = ShapeCodeBase<0, kPackedCells>();
+constexpr auto kLargeShapeCodes = ShapeCodeBase<kPackedCells, kWordBoardCells>();
+static_assert(kSmallShapeCodes[kPackedCells + 1] <= 512 && kLargeShapeCodes[kWordBoardCells + 1] <= 512,
+              "shape codes take nine bits");
 
+// A one-to-one mix of a word (MurmurHash3's finalizer: each step can be undone).
 std::uint64_t Mix(std::uint64_t x) {
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
@@ -63,6 +83,11 @@ std::uint64_t Mix(std::uint64_t x) {
     x ^= x >> 33;
     return x;
 }
+
+// The hash that spreads positions over the buckets: one to one in the board's
+// first word for the rest of the name fixed, which the packed entries of large
+// boards rely on.
+std::uint64_t HashOf(const TableKey& key) { return Mix(key.low ^ Mix(key.high ^ Mix(key.meta))); }
 
 std::uint64_t Load(std::uint64_t& word, std::memory_order order = std::memory_order_relaxed) {
     return std::atomic_ref<std::uint64_t>(word).load(order);
@@ -89,18 +114,49 @@ bool Matches(std::uint64_t low, std::uint64_t high, std::uint64_t data, const Ta
     return (data & kValidBit) != 0 && (data & kMetaMask) == key.meta && low == key.low && high == key.high;
 }
 
-// The packed form of everything that names the position (bits 0-102), or false
-// when it does not fit: a larger board, or free moves beyond the eight bits.
-bool PackedIdentity(const TableKey& key, U128& identity) {
+// What names a position in a packed entry, and the layout it goes in.
+struct PackedName {
+    const PackedLayout* layout = nullptr;  // none: the entry goes in full
+    U128 board = 0;
+    std::uint64_t rest = 0;
+};
+
+// The board part that stands for the first word by the bits of `hash` above its
+// lowest `q` (read off the bucket's number): 64 - q + cells - 64 bits.
+U128 HashedBoard(const TableKey& key, std::uint64_t hash, int q) {
+    return static_cast<U128>(hash >> q) | static_cast<U128>(key.high) << (64 - q);
+}
+
+// The packed name of `key` (spread by `hash`, over 2^`usedBits` buckets), or none
+// where it does not fit: a board of more than 128 cells, or free moves beyond the
+// eight bits.
+inline PackedName PackedNameOf(const TableKey& key, std::uint64_t hash, int usedBits) {
+    PackedName name;
     const int rows = key.Rows();
     const int cols = key.Cols();
+    const int cells = rows * cols;
     const int reserve = key.Reserve();
-    if (rows * cols > kPackedCells || reserve < -128 || reserve > 127) return false;
-    if ((key.high >> (kPackedCells - 64)) != 0) return false;  // not a board of that size
-    const int shape = kShapeCodeBase[rows] + cols;
-    identity = (static_cast<U128>(key.high) << 64 | key.low) | static_cast<U128>(shape) << kShapeShift |
-               static_cast<U128>(key.Side()) << kSideShift | static_cast<U128>(reserve + 128) << kReserveShift;
-    return true;
+    if (cells > kWordBoardCells || reserve < -128 || reserve > 127) return name;
+    if (cells < kWordBoardCells && cells > 64 && (key.high >> (cells - 64)) != 0) return name;  // not of that size
+    if (cells <= 64 && key.high != 0) return name;
+    const int shape = cells <= kPackedCells ? kSmallShapeCodes[rows] + cols : kLargeShapeCodes[rows] + cols;
+    name.rest = static_cast<std::uint64_t>(shape) | static_cast<std::uint64_t>(key.Side()) << 9 |
+                static_cast<std::uint64_t>(reserve + 128) << 10;
+    const U128 cellsAsTheyAre = static_cast<U128>(key.high) << 64 | key.low;
+    if (cells <= kPackedCells) {
+        name.layout = &kFourOfCells;
+        name.board = cellsAsTheyAre;
+    } else if (const int q = cells - kFourOfHash.boardBits; q <= usedBits) {
+        name.layout = &kFourOfHash;
+        name.board = HashedBoard(key, hash, q);
+    } else if (cells <= kThree.boardBits) {
+        name.layout = &kThree;
+        name.board = cellsAsTheyAre;
+    } else if (const int q3 = cells - kThree.boardBits; q3 <= usedBits) {
+        name.layout = &kThree;
+        name.board = HashedBoard(key, hash, q3);
+    }
+    return name;
 }
 
 // Bits [offset, offset + count) of the seven words, count at most 64.
@@ -124,54 +180,99 @@ void WriteBits(std::uint64_t (&word)[7], int offset, int count, std::uint64_t va
     }
 }
 
-U128 ReadPacked(const std::uint64_t (&word)[7], int way) {
-    const int offset = way * kPackedBits;
-    return static_cast<U128>(ReadBits(word, offset + 64, kPackedBits - 64)) << 64 | ReadBits(word, offset, 64);
+std::uint64_t KindOf(const std::uint64_t (&word)[7]) { return word[6] >> kKindShift; }
+
+// One packed entry as read: its board part, then the rest of its name, its work,
+// its outcome and its mark of use, from the lowest bit.
+struct PackedEntry {
+    U128 board = 0;
+    std::uint64_t tail = 0;
+
+    std::uint64_t Rest() const { return tail & ((std::uint64_t{1} << kRestBits) - 1); }
+    int Work() const { return static_cast<int>((tail >> kRestBits) & kWorkMask); }
+    bool Wins() const { return ((tail >> (kRestBits + kWorkBits)) & 1) != 0; }
+    bool InUse() const { return ((tail >> (kRestBits + kWorkBits + 1)) & 1) != 0; }
+    bool Names(const PackedName& name) const { return InUse() && board == name.board && Rest() == name.rest; }
+};
+
+PackedEntry ReadPacked(const std::uint64_t (&word)[7], const PackedLayout& l, int way) {
+    const int offset = way * EntryBits(l);
+    PackedEntry e;
+    e.board = static_cast<U128>(ReadBits(word, offset + 64, l.boardBits - 64)) << 64 | ReadBits(word, offset, 64);
+    e.tail = ReadBits(word, offset + l.boardBits, EntryBits(l) - l.boardBits);
+    return e;
 }
 
-void WritePacked(std::uint64_t (&word)[7], int way, U128 entry) {
-    const int offset = way * kPackedBits;
-    WriteBits(word, offset, 64, static_cast<std::uint64_t>(entry));
-    WriteBits(word, offset + 64, kPackedBits - 64, static_cast<std::uint64_t>(entry >> 64));
+void WritePacked(std::uint64_t (&word)[7], const PackedLayout& l, int way, const PackedEntry& e) {
+    const int offset = way * EntryBits(l);
+    WriteBits(word, offset, 64, static_cast<std::uint64_t>(e.board));
+    WriteBits(word, offset + 64, l.boardBits - 64, static_cast<std::uint64_t>(e.board >> 64));
+    WriteBits(word, offset + l.boardBits, EntryBits(l) - l.boardBits, e.tail);
 }
 
-bool PackedInUse(U128 entry) { return ((entry >> kPackedValidShift) & 1) != 0; }
-int PackedWork(U128 entry) { return static_cast<int>((entry >> kPackedWorkShift) & kWorkMask); }
-U128 IdentityOf(U128 entry) { return entry & ((U128{1} << kIdentityBits) - 1); }
+// Looks `name` up among the entries of a bucket laid out as L, their first words
+// compared first, which tells almost all of them apart (the offsets are constants).
+template <const PackedLayout& L>
+bool FindPacked(const std::uint64_t (&word)[7], const PackedName& name, bool& toMoveWins) {
+    const auto first = static_cast<std::uint64_t>(name.board);
+#pragma GCC unroll 4
+    for (int way = 0; way < L.ways; ++way) {
+        if (ReadBits(word, way * EntryBits(L), 64) != first) continue;
+        if (const PackedEntry e = ReadPacked(word, L, way); e.Names(name)) {
+            toMoveWins = e.Wins();
+            return true;
+        }
+    }
+    return false;
+}
 
 // The seven words of a bucket with one more packed entry: in place of the same
 // position, or of an unused entry, or else of the one that cost the least work.
-void PutPacked(std::uint64_t (&word)[7], U128 identity, bool toMoveWins, int work) {
-    if ((word[6] & kPackedFlag) == 0) {
+// A bucket of another kind is emptied first.
+template <const PackedLayout& l>
+void PutPacked(std::uint64_t (&word)[7], const PackedName& name, bool toMoveWins, int work) {
+    if (KindOf(word) != l.kind) {
         for (std::uint64_t& w : word) w = 0;
-        word[6] = kPackedFlag;
+        word[6] = l.kind << kKindShift;
     }
-    U128 entries[kPackedWays];
-    for (int way = 0; way < kPackedWays; ++way) entries[way] = ReadPacked(word, way);
+    PackedEntry entries[4];
+    for (int way = 0; way < l.ways; ++way) entries[way] = ReadPacked(word, l, way);
     int target = -1;
-    for (int way = 0; way < kPackedWays && target < 0; ++way) {
-        if (PackedInUse(entries[way]) && IdentityOf(entries[way]) == identity) target = way;
+    for (int way = 0; way < l.ways && target < 0; ++way) {
+        if (entries[way].Names(name)) target = way;
     }
-    for (int way = 0; way < kPackedWays && target < 0; ++way) {
-        if (!PackedInUse(entries[way])) target = way;
+    for (int way = 0; way < l.ways && target < 0; ++way) {
+        if (!entries[way].InUse()) target = way;
     }
     if (target < 0) {
         int least = 1 << 30;
-        for (int way = 0; way < kPackedWays; ++way) {
-            if (PackedWork(entries[way]) <= least) {
-                least = PackedWork(entries[way]);
+        for (int way = 0; way < l.ways; ++way) {
+            if (entries[way].Work() <= least) {
+                least = entries[way].Work();
                 target = way;
             }
         }
     }
-    const U128 entry = identity | static_cast<U128>(static_cast<std::uint64_t>(work) & kWorkMask) << kPackedWorkShift |
-                       static_cast<U128>(toMoveWins ? 1 : 0) << kPackedWinShift | U128{1} << kPackedValidShift;
-    WritePacked(word, target, entry);
+    PackedEntry entry;
+    entry.board = name.board;
+    entry.tail = name.rest | (static_cast<std::uint64_t>(work) & kWorkMask) << kRestBits |
+                 std::uint64_t{toMoveWins ? 1u : 0u} << (kRestBits + kWorkBits) |
+                 std::uint64_t{1} << (kRestBits + kWorkBits + 1);
+    WritePacked(word, l, target, entry);
+}
+
+void StorePacked(std::uint64_t (&word)[7], const PackedName& name, bool toMoveWins, int work) {
+    if (name.layout == &kFourOfCells)
+        PutPacked<kFourOfCells>(word, name, toMoveWins, work);
+    else if (name.layout == &kFourOfHash)
+        PutPacked<kFourOfHash>(word, name, toMoveWins, work);
+    else
+        PutPacked<kThree>(word, name, toMoveWins, work);
 }
 
 // The same with an entry in full: the first keeps the entry that cost the most.
 void PutFull(std::uint64_t (&word)[7], const TableKey& key, bool toMoveWins, int work) {
-    if ((word[6] & kPackedFlag) != 0) {
+    if (KindOf(word) != 0) {
         for (std::uint64_t& w : word) w = 0;
     }
     const std::uint64_t data = key.meta | (static_cast<std::uint64_t>(work) & kWorkMask) << kWorkShift |
@@ -266,8 +367,7 @@ void TranspositionTable::Resize(std::size_t bytes) {
 }
 
 TranspositionTable::Bucket* TranspositionTable::BucketFor(const TableKey& key) const {
-    const std::uint64_t h = Mix(key.low ^ Mix(key.high ^ Mix(key.meta)));
-    return &buckets_[h & activeMask_];
+    return &buckets_[HashOf(key) & activeMask_];
 }
 
 void TranspositionTable::UseAtLeast(std::size_t buckets) {
@@ -276,26 +376,21 @@ void TranspositionTable::UseAtLeast(std::size_t buckets) {
 }
 
 bool TranspositionTable::Probe(const TableKey& key, bool& toMoveWins) {
-    Bucket* b = BucketFor(key);
+    const std::uint64_t hash = HashOf(key);
+    Bucket* b = &buckets_[hash & activeMask_];
     const std::uint64_t before = Load(b->sequence, std::memory_order_acquire);
     if ((before & 1) != 0) return false;
     std::uint64_t word[7];
     for (int i = 0; i < 7; ++i) word[i] = Load(b->word[i], kWordRead);
     Fence(std::memory_order_acquire);
     if (Load(b->sequence) != before) return false;
-    U128 identity;
-    if (PackedIdentity(key, identity)) {
-        if ((word[6] & kPackedFlag) == 0) return false;
-        for (int way = 0; way < kPackedWays; ++way) {
-            const U128 e = ReadPacked(word, way);
-            if (PackedInUse(e) && IdentityOf(e) == identity) {
-                toMoveWins = ((e >> kPackedWinShift) & 1) != 0;
-                return true;
-            }
-        }
-        return false;
+    if (const PackedName name = PackedNameOf(key, hash, UsedBits()); name.layout != nullptr) {
+        if (KindOf(word) != name.layout->kind) return false;
+        if (name.layout == &kFourOfCells) return FindPacked<kFourOfCells>(word, name, toMoveWins);
+        if (name.layout == &kFourOfHash) return FindPacked<kFourOfHash>(word, name, toMoveWins);
+        return FindPacked<kThree>(word, name, toMoveWins);
     }
-    if ((word[6] & kPackedFlag) != 0) return false;
+    if (KindOf(word) != 0) return false;
     for (int slot = 0; slot < 2; ++slot) {
         if (Matches(word[slot * 3], word[slot * 3 + 1], word[slot * 3 + 2], key)) {
             toMoveWins = (word[slot * 3 + 2] & kWinBit) != 0;
@@ -306,7 +401,8 @@ bool TranspositionTable::Probe(const TableKey& key, bool& toMoveWins) {
 }
 
 void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
-    Bucket* b = BucketFor(key);
+    const std::uint64_t hash = HashOf(key);
+    Bucket* b = &buckets_[hash & activeMask_];
     std::uint64_t sequence = Load(b->sequence);
     if ((sequence & 1) != 0) return;
     if (!std::atomic_ref<std::uint64_t>(b->sequence)
@@ -316,9 +412,8 @@ void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
     Fence(std::memory_order_release);
     std::uint64_t word[7];
     for (int i = 0; i < 7; ++i) word[i] = Load(b->word[i]);
-    U128 identity;
-    if (PackedIdentity(key, identity))
-        PutPacked(word, identity, toMoveWins, work);
+    if (const PackedName name = PackedNameOf(key, hash, UsedBits()); name.layout != nullptr)
+        StorePacked(word, name, toMoveWins, work);
     else
         PutFull(word, key, toMoveWins, work);
     for (int i = 0; i < 7; ++i) Put(b->word[i], word[i], kWordWrite);
@@ -330,7 +425,11 @@ namespace {
 // A saved table: this word, the bucket count and the part in use, then each block
 // of buckets with an entry (its number, then the block), then kEndBlock and a
 // check sum of everything before it.
-constexpr std::uint64_t kSavedMagic = 0x31454c4241544254ULL;  // "TBTABLE1"
+// Tables saved before large boards were packed carry "TBTABLE1": their buckets
+// read the same today. A table saved since may hold kinds of bucket that an older
+// build would misread, so it says "TBTABLE2", which such a build refuses.
+constexpr std::uint64_t kSavedMagic = 0x32454c4241544254ULL;        // "TBTABLE2"
+constexpr std::uint64_t kSavedMagicBefore = 0x31454c4241544254ULL;  // "TBTABLE1"
 constexpr std::uint64_t kEndBlock = ~std::uint64_t{0};
 constexpr std::size_t kBlockBuckets = 1024;
 
@@ -374,8 +473,8 @@ bool TranspositionTable::LoadFrom(const Reader& read) {
         return true;
     };
     std::uint64_t head[3];
-    if (!get(head, sizeof head) || head[0] != kSavedMagic || head[1] != bucketCount_ || head[2] >= bucketCount_ ||
-        !std::has_single_bit(head[2] + 1)) {
+    if (!get(head, sizeof head) || (head[0] != kSavedMagic && head[0] != kSavedMagicBefore) ||
+        head[1] != bucketCount_ || head[2] >= bucketCount_ || !std::has_single_bit(head[2] + 1)) {
         return false;
     }
     Prepare();

@@ -4,14 +4,15 @@
 // naming the board's size, the side to move and the integer part of the position
 // (the free moves kept aside, see docs/solver.md, "Free moves"). So a hit is never a false one.
 //
-// A bucket is one cache line. Boards of up to 85 cells are packed four to a
-// bucket (the board's own cells, a code for its shape and the rest in 111 bits):
-// the tables of the large searches on such boards fill up, and twice the entries
-// save far more search than their packing costs. A new entry there takes the place
-// of the one that cost the least work to find. Larger boards keep two entries in
-// full: the first keeps the entry that cost the most work to find, the second
-// takes whatever comes. A bucket holds one kind at a time; an entry of the other
-// kind empties it first.
+// A bucket is one cache line. Entries are packed into it: four to a bucket for
+// boards of up to 85 cells (the board's own cells, a code for its shape and the
+// rest in 111 bits), and for larger boards where the table has buckets enough
+// (2^(cells - 85)) that the bucket's number stands for the part of the board that
+// does not fit; otherwise three, of 148 bits. A new entry takes the place of the
+// one that cost the least work to find. A position with more free moves than a
+// packed entry holds keeps two entries in full instead: the first keeps the entry
+// that cost the most work to find, the second takes whatever comes. A bucket
+// holds one kind at a time; an entry of another kind empties it first.
 //
 // A bucket is guarded by a sequence number, so that several threads share the
 // table without locks: a writer that finds the bucket busy gives up its store, and
@@ -19,6 +20,7 @@
 // exceeds the bound given.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -96,6 +98,8 @@ private:
 
     static std::size_t BucketsWithin(std::size_t bytes);
     Bucket* BucketFor(const TableKey& key) const;
+    // log2 of the buckets in use.
+    int UsedBits() const { return static_cast<int>(std::bit_width(activeMask_)); }
     void Release();
 
     std::size_t bucketCount_ = 1;
