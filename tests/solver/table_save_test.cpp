@@ -75,6 +75,26 @@ TEST_F(TableSave, ATableNeverUsedSavesAndLoadsToo) {
     EXPECT_EQ(second.ToMoveWins(Empty(6, 6), Side::Computer), wins);
 }
 
+// A table saved before large boards were packed ("TBTABLE1" at its head) holds
+// buckets this build reads the same: it is taken back.
+TEST_F(TableSave, ACopyOfTheEarlierKindIsTakenBack) {
+    std::vector<char> bytes = saved;
+    std::memcpy(bytes.data(), "TBTABLE1", 8);
+    // The check sum after it: FNV-1a over the 64-bit words before it.
+    std::uint64_t sum = 0xcbf29ce484222325ULL;
+    for (std::size_t at = 0; at + 8 < bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        sum = (sum ^ word) * 0x100000001b3ULL;
+    }
+    std::memcpy(bytes.data() + bytes.size() - 8, &sum, 8);
+    solver::Solver second(kTableBytes);
+    second.SetThreads(1);
+    ASSERT_TRUE(second.LoadTable(ReaderOf(bytes)));
+    EXPECT_EQ(second.ToMoveWins(Empty(6, 6), Side::Computer), wins);
+    EXPECT_LT(second.Nodes() * 100, firstNodes);
+}
+
 struct Damage {
     const char* name;
     std::function<void(std::vector<char>&)> apply;
