@@ -43,10 +43,11 @@ void MakeReady(TranspositionTable& t) {
 }
 
 // Many positions of many shapes, some stored twice with another outcome, in a
-// table far too small for them: every hit must give the last outcome stored for
-// exactly that position, and positions never stored must miss. In 64 buckets the
-// 1 x 86 and 8 x 16 stand for part of their board by the bucket; in 2^16 the 10 x 10
-// and 9 x 12 do too.
+// table far too small for them (64 buckets) and in one of 2^16: every hit must
+// give the last outcome stored for exactly that position, and positions never
+// stored must miss. In 64 buckets the 1 x 86, 8 x 16, 2 x 64 and 1 x 128 stand
+// for part of their board by the bucket; in 2^16 the 10 x 10 does too (the 9 x 12
+// would need 2^23).
 class TableOfBuckets : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(TableOfBuckets, AnswersOnlyForThePositionStored) {
