@@ -90,6 +90,32 @@ inline B EvenStartRuns(B x, B starts, const Orient<B>& o) {
     return CarryFill(x, starts & o.evenCol, o);
 }
 
+// One step of SpreadAlong: `fill` moves `kStep` cells on where `pass` lets it
+// (`pass` marking the cells whose `kStep` cells back are all in the run); false
+// once the step is as long as a line.
+template <bool kTowardEnd, int kStep, class B>
+inline bool SpreadStep(B& fill, B& pass, const Orient<B>& o) {
+    if (kStep >= o.cols) return false;
+    fill |= pass & (kTowardEnd ? Shl(fill, kStep) : Shr(fill, kStep));
+    pass &= kTowardEnd ? Shl(pass, kStep) : Shr(pass, kStep);
+    return true;
+}
+
+// Spreads every cell of `fill` along its run towards the end of its line (or
+// towards its start), over the cells of `pass`: the run's cells, none on the
+// first column (towards the end) or the last (towards the start) of its line,
+// so that no step leaves the line. An occluded fill in steps of 1, 2, 4...
+// cells; each step's count is a constant, which on the 128-bit word makes a
+// shift two instructions instead of the ten of a count held in a register.
+template <bool kTowardEnd, class B>
+inline B SpreadAlong(B fill, B pass, const Orient<B>& o) {
+    SpreadStep<kTowardEnd, 1>(fill, pass, o) && SpreadStep<kTowardEnd, 2>(fill, pass, o) &&
+        SpreadStep<kTowardEnd, 4>(fill, pass, o) && SpreadStep<kTowardEnd, 8>(fill, pass, o) &&
+        SpreadStep<kTowardEnd, 16>(fill, pass, o) && SpreadStep<kTowardEnd, 32>(fill, pass, o) &&
+        SpreadStep<kTowardEnd, 64>(fill, pass, o);
+    return fill;
+}
+
 // The largest number of disjoint dominoes along the lines of `o` inside `x`: the
 // sum over maximal runs of floor(length / 2), counted without a loop from the
 // cells on even and odd columns (see docs/solver.md, "Counting runs without a loop").
@@ -116,17 +142,9 @@ inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
     const B good = e & inside;
     const B fromStart = CarryFill(good, good & ~(Shl(e, 1) & o.notFirst), o);
     if ((fromStart & ~(Shr(e, 1) & o.notLast)) == 0) return 0;
-    // Spread the cells outside `inside` along their runs, both ways (occluded fill).
-    B pass = e & o.notFirst;
-    for (int s = 1; s < o.cols; s <<= 1) {
-        reached |= pass & Shl(reached, s);
-        pass &= Shl(pass, s);
-    }
-    pass = e & o.notLast;
-    for (int s = 1; s < o.cols; s <<= 1) {
-        reached |= pass & Shr(reached, s);
-        pass &= Shr(pass, s);
-    }
+    // Spread the cells outside `inside` along their runs, both ways.
+    reached = SpreadAlong<true>(reached, e & o.notFirst, o);
+    reached = SpreadAlong<false>(reached, e & o.notLast, o);
     return e & ~reached;
 }
 
@@ -157,13 +175,7 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
 // marked at their last cells and spread back to their first ones.
 template <class B>
 inline B OddRuns(B x, B evenIndex, const Orient<B>& o) {
-    B odd = RunEnds(x, o) & evenIndex;
-    B pass = x & o.notLast;
-    for (int s = 1; s < o.cols; s <<= 1) {
-        odd |= pass & Shr(odd, s);
-        pass &= Shr(pass, s);
-    }
-    return odd;
+    return SpreadAlong<false>(RunEnds(x, o) & evenIndex, x & o.notLast, o);
 }
 
 // PairedWithLeft with each run filled from its right end instead: a run of odd
