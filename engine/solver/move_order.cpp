@@ -83,17 +83,35 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
 
 // Moves the `k` highest scores to the front, highest first, the first of equal
 // ones first; the others keep their order. Just what a full sort would put
-// there, which is all a node that wins with one of them needs.
+// there, which is all a node that wins with one of them needs. One pass keeps
+// the best so far in order (a later move passes only a lower score, so equal
+// ones keep theirs), then the others close up behind them: k passes over the
+// moves, each shifting the rest along, took 2.5 % of a 9 x 9 search.
 void BringBestToFront(Move* moves, int n, int k) {
-    for (int j = 0; j < std::min(k, n); ++j) {
-        int best = j;
-        for (int i = j + 1; i < n; ++i) {
-            if (moves[i].score > moves[best].score) best = i;
-        }
-        const Move m = moves[best];
-        for (int i = best; i > j; --i) moves[i] = moves[i - 1];
-        moves[j] = m;
+    k = std::min(k, n);
+    if (k <= 0) return;
+    constexpr int kMostMoves = kWordCells + 1;  // a free move besides those on the board
+    int best[kMostMoves];                       // indices of the best moves so far, best first
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        if (kept == k && moves[i].score <= moves[best[k - 1]].score) continue;
+        int at = kept < k ? kept++ : k - 1;
+        for (; at > 0 && moves[best[at - 1]].score < moves[i].score; --at) best[at] = best[at - 1];
+        best[at] = i;
     }
+    Move front[kMostMoves];
+    for (int j = 0; j < k; ++j) front[j] = moves[best[j]];
+    // The others close up behind them, from the last one taken back.
+    std::sort(best, best + k);
+    int to = best[k - 1] + 1;
+    for (int i = to - 1, taken = k - 1; i >= 0; --i) {
+        if (taken >= 0 && i == best[taken]) {
+            --taken;
+            continue;
+        }
+        moves[--to] = moves[i];
+    }
+    std::copy(front, front + k, moves);
 }
 
 // Highest score first; equal scores keep their order.
