@@ -25,6 +25,11 @@ struct ClaimsBase {
     B beside{};       // cells next to an end of a safe run of two or four cells, or
                       // after the last cell of a longer even one (where shifts lie)
     B costly[2]{};    // CostlyCells read from the start and from the end
+    // For each reading, the cells a whose pair a, a + 1 holds two costly cells,
+    // and those whose pair holds one: the pair of a domino, a half pocket or a
+    // follow-up is counted by its left cell.
+    B costlyTwo[2]{};
+    B costlyOne[2]{};
 };
 
 // Finds the pockets, the shapes of the safe runs (`safe`: the cells the other side

@@ -11,10 +11,10 @@ namespace {
 // The worth of the best claim whose follow-up lies on a cell of `follow` (see
 // docs/solver.md, "The claims race"): a tall pocket 5, a pocket 4, a half pocket
 // (closed below or above, the left cells of the pairs played) 2 to 4 by what its
-// pair takes from the other side's count (`costly`, see CostlyCells); 0 when
-// there is none.
+// pair takes from the other side's count (the reading `d` of CostlyCells); 0
+// when there is none.
 template <class B>
-int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, B costly, B follow, const Orient<B>& o) {
+int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, int d, B follow, const Orient<B>& o) {
     if ((base.tallSides & follow) != 0) return 5;
     if ((base.pocketSides & follow) != 0) return 4;
     const B halves = closedBelow | closedAbove;
@@ -26,8 +26,8 @@ int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, B cos
         const B made = Shl(m & closedBelow, c) | Shr(m & closedAbove, c);
         return ((Shr(made, 1) & o.notLast) | (Shl(made, 2) & o.notFirst)) & follow;
     };
-    const B h4 = halves & costly & Shr(costly, 1);
-    const B h3 = halves & (costly ^ Shr(costly, 1));
+    const B h4 = halves & base.costlyTwo[d];
+    const B h3 = halves & base.costlyOne[d];
     const B h2 = halves & ~h4 & ~h3;
     return sides(h4) != 0 ? 4 : sides(h3) != 0 ? 3 : sides(h2) != 0 ? 2 : 0;
 }
@@ -108,9 +108,8 @@ template <class B>
 template <class B>
 void CountHalfPockets(const ClaimsBase<B>& base, RaceSetup<B>& setup) {
     for (int d = 0; d < 2; ++d) {
-        const B costly = base.costly[d];
-        setup.halves4[d] = Popcount(setup.halves & costly & Shr(costly, 1));
-        setup.halves3[d] = Popcount(setup.halves & (costly ^ Shr(costly, 1)));
+        setup.halves4[d] = Popcount(setup.halves & base.costlyTwo[d]);
+        setup.halves3[d] = Popcount(setup.halves & base.costlyOne[d]);
         setup.halves2[d] = Popcount(setup.halves) - setup.halves4[d] - setup.halves3[d];
     }
 }
@@ -157,15 +156,16 @@ B ShiftsBeside(const RaceSetup<B>& setup, const Orient<B>& o, B chosen) {
 
 // The claims ranked by worth, for the reading `d` of the costly cells: prefix[k]
 // (k = 0..4) claims are worth at least 5 - k (tall pockets 5, pockets 4, half
-// pockets 2 to 4, contested dominoes 1 to 3, shifts 1).
+// pockets 2 to 4, contested dominoes 1 to 3, shifts 1). `left` holds the left
+// cells of the contested dominoes chosen, `nLeft` of them: both cells of each
+// are chosen, so its worth is read off its left cell.
 template <class B>
-void RankClaims(const ClaimsBase<B>& base, const RaceSetup<B>& setup, int d, B chosen, B left, B shifts,
-                unsigned (&prefix)[5]) {
-    const B hits = base.costly[d] & chosen;
+[[gnu::always_inline]] inline void RankClaims(const ClaimsBase<B>& base, const RaceSetup<B>& setup, int d, B left,
+                                              int nLeft, B shifts, unsigned (&prefix)[5]) {
     const int nShift = Popcount(shifts & base.costly[d]);
-    const int n3 = Popcount(left & hits & Shr(hits, 1));
-    const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
-    const int n1 = Popcount(left) - n3 - n2;
+    const int n3 = Popcount(left & base.costlyTwo[d]);
+    const int n2 = Popcount(left & base.costlyOne[d]);
+    const int n1 = nLeft - n3 - n2;
     const int worth5 = base.tall;
     const int worth4 = worth5 + base.p + setup.halves4[d];
     const int worth3 = worth4 + setup.halves3[d] + n3;
@@ -186,7 +186,7 @@ int GainWithFollowUp(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const
                      const unsigned (&prefix)[5], int gainFirst) {
     const int c = o.cols;
     const B follow = setup.plain & base.costly[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
-    const int worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, base.costly[d], follow, o);
+    const int worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, d, follow, o);
     return worth != 0 ? std::max(gainFirst, GainTakingFirst(prefix, worth)) : gainFirst;
 }
 
@@ -224,9 +224,10 @@ template <class B>
 [[gnu::always_inline]] inline bool Tally(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o,
                                          B chosen, B left, int enoughFirst, int enoughSecond, Claims& claims) {
     const B shifts = ShiftsBeside(setup, o, chosen);
+    const int nLeft = Popcount(left);
     for (int d = 0; d < 2; ++d) {
         unsigned prefix[5];
-        RankClaims(base, setup, d, chosen, left, shifts, prefix);
+        RankClaims(base, setup, d, left, nLeft, shifts, prefix);
         const Claims shares = SharesOf(prefix);
         int gainFirst = shares.first;
         const int gainSecond = shares.second;
@@ -264,11 +265,11 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
 // other side (see ClaimsChoicesAfterMove), for the reading `d` of the costly
 // cells; only the total when it falls short of `enough`.
 template <class B>
-ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
-                               B chosen, B left, B shifts, int enough) {
+ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B left,
+                               int nLeft, B shifts, int enough) {
     ClaimsAfterMove<B> out;
     unsigned prefix[5];
-    RankClaims(base, setup, d, chosen, left, shifts, prefix);
+    RankClaims(base, setup, d, left, nLeft, shifts, prefix);
     const Claims shares = SharesOf(prefix);
     out.untouched = setup.options[d] + shares.first;
     if (out.untouched < enough) return out;
@@ -285,12 +286,11 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
 
     const int c = o.cols;
     const B costly = base.costly[d];
-    const B hits = costly & chosen;
-    const B dom3 = left & hits & Shr(hits, 1);
-    const B dom2 = left & (hits ^ Shr(hits, 1));
+    const B dom3 = left & base.costlyTwo[d];
+    const B dom2 = left & base.costlyOne[d];
     const B dom1 = left & ~dom3 & ~dom2;
-    const B half4 = setup.halves & costly & Shr(costly, 1);
-    const B half3 = setup.halves & (costly ^ Shr(costly, 1));
+    const B half4 = setup.halves & base.costlyTwo[d];
+    const B half3 = setup.halves & base.costlyOne[d];
     const B half2 = setup.halves & ~half4 & ~half3;
     // A half pocket's square: marked by its upper left cell when closed below, by
     // its lower left cell when closed above.
@@ -320,8 +320,9 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
         const B shifts = ShiftsBeside(setup, o, chosen.cells);
+        const int nLeft = Popcount(chosen.left);
         for (int d = 0; d < 2; ++d) {
-            out[n] = AfterMoveOf(base, setup, o, d, chosen.cells, chosen.left, shifts, enough);
+            out[n] = AfterMoveOf(base, setup, o, d, chosen.left, nLeft, shifts, enough);
             if (out[n].untouched >= enough) ++n;
         }
     }
