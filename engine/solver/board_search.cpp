@@ -182,7 +182,7 @@ typename BoardSearch<B>::Folded BoardSearch<B>::FoldRegions(State<B>& st, B touc
     if (drop == 0) return out;
     out.changed = true;
     st.reserve += folded;
-    for (B m = drop; m != 0; m &= m - 1) st.Fill(g_.cell[LowestBit(m)]);
+    ForEachBit(drop, [&](int i) { st.Fill(g_.cell[i]); });
     return out;
 }
 
@@ -298,8 +298,8 @@ void BoardSearch<B>::Normalize(State<B>& st, B safe[2]) const {
     // A line that only one player can enter has no empty neighbour off its own
     // line, so taking it off changes nothing else: one pass is enough.
     st.reserve += Pairs(lineH, oh) - Pairs(lineV, ov);
-    for (B m = lineH; m != 0; m &= m - 1) st.Fill(g_.cell[LowestBit(m)]);
-    for (B m = lineV; m != 0; m &= m - 1) st.Fill(g_.cell[g_.real[1][LowestBit(m)]]);
+    ForEachBit(lineH, [&](int i) { st.Fill(g_.cell[i]); });
+    ForEachBit(lineV, [&](int i) { st.Fill(g_.cell[g_.real[1][i]]); });
     safe[0] &= st.board[0];
     safe[1] &= st.board[1];
 }

@@ -54,11 +54,10 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
     const int* other = g.across[s].data();
     const int* place = g.place[s].data();
     int n = 0;
-    for (B m = anchors; m != 0; m &= m - 1) {
-        const int a = LowestBit(m);
+    ForEachBit(anchors, [&](int a) {
         if (!Has(contested, a)) {
             moves[n++] = Move{kLastScore + place[a], a};
-            continue;
+            return;
         }
         const int myLoss = Has(myLossTwo, a) ? 2 : 1;
         const int opLoss = (Has(opLossNone, other[a]) ? 0 : 1) + (Has(opLossNone, other[a + 1]) ? 0 : 1);
@@ -77,7 +76,7 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
             if (HasLineNeighbourIn(added, opSafe | added, oy)) score -= Pairs(opSafe | added, oy) - opSafePairs;
         }
         moves[n++] = Move{score * kScoreUnit + place[a], a};
-    }
+    });
     return n;
 }
 

@@ -15,16 +15,15 @@ MovesAway<B> MovesAwayFromClaims(B x, B y, B safeY, const Orient<B>& ox, const O
     const int choices = ClaimsChoicesAfterMove(y, safeY, oy, need, theirs);
     if (choices == 0) return out;
     out.freeMoveLoses = true;
-    for (B m = kept; m != 0; m &= m - 1) {
-        const int a = LowestBit(m);
+    ForEachBit(kept, [&](int a) {
         const B cells = Bit<B>(across[a]) | Bit<B>(across[a + 1]);
         for (int i = 0; i < choices; ++i) {
             if (ClaimsLeftAfter(theirs[i], cells) >= need) {
                 out.losing |= Bit<B>(a);
-                break;
+                return;
             }
         }
-    }
+    });
     return out;
 }
 
