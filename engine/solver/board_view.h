@@ -206,4 +206,32 @@ inline FillCosts<B> FillCostsOf(B x, const Orient<B>& o) {
     return {fromStartEven & fromEndEven, ~fromStartEven & fromEndEven};
 }
 
+// What adding cells off `x` to it gains the largest count along the lines of `o`
+// (see Pairs), for every cell at once: an added cell joins the run that ends
+// just before it and the one that starts just after it. Worked out in
+// docs/solver.md, "Dominoes a filled cell costs".
+template <class B>
+struct AddGains {
+    B oneGains{};      // cells whose adding alone makes one domino more (none otherwise)
+    B pairGainsTwo{};  // cells i whose adding with i + 1 makes two more (one otherwise)
+};
+// The costs of filling cells of `x` and the gains of adding cells to it, from
+// one reading of its runs.
+template <class B>
+struct CountChanges {
+    FillCosts<B> fill;
+    AddGains<B> add;
+};
+template <class B>
+inline CountChanges<B> CountChangesOf(B x, const Orient<B>& o) {
+    const B fromStartEven = RunLeftCells(x, o);
+    const B odd = OddRuns(x, fromStartEven, o);
+    const B fromEndEven = (fromStartEven & odd) | (x & ~fromStartEven & ~odd);
+    // Bit i: the run just before i (after i) has odd length.
+    const B oddBefore = Shl(RunEnds(x, o) & odd, 1) & o.notFirst;
+    const B oddAfter = Shr(RunStarts(x, o) & odd, 1) & o.notLast;
+    return {{fromStartEven & fromEndEven, ~fromStartEven & fromEndEven},
+            {oddBefore | oddAfter, oddBefore & Shr(oddAfter, 1)}};
+}
+
 }  // namespace solver::detail

@@ -7,12 +7,23 @@ namespace solver::detail {
 
 namespace {
 
-// Whether a cell of `cells` has a neighbour along its line in `set`. Cells added
-// to a set where none has one each make a run of one cell, which adds no domino
-// to its Pairs: the count stays, and is not worked out again.
+// What our safe moves lose when the move at `a` covers cells a, a + 1 of them.
 template <class B>
-bool HasLineNeighbourIn(B cells, B set, const Orient<B>& o) {
-    return (cells & ((Shl(set, 1) & o.notFirst) | (Shr(set, 1) & o.notLast))) != 0;
+int SafeLost(const FillCosts<B>& costs, B safe, int a) {
+    const bool first = Has(safe, a);
+    const bool second = Has(safe, a + 1);
+    if (first && second) return Has(costs.pairCostsTwo, a) ? 2 : 1;
+    if (first) return Has(costs.oneCostsNone, a) ? 0 : 1;
+    return second && !Has(costs.oneCostsNone, a + 1) ? 1 : 0;
+}
+
+// What a set gains when cell b (`first`), b + 1 (`second`) or both, off it and
+// on one line, join it.
+template <class B>
+int GainOfAdding(const AddGains<B>& gains, int b, bool first, bool second) {
+    if (first && second) return Has(gains.pairGainsTwo, b) ? 2 : 1;
+    if (first) return Has(gains.oneGains, b) ? 1 : 0;
+    return second && Has(gains.oneGains, b + 1) ? 1 : 0;
 }
 
 }  // namespace
@@ -41,6 +52,10 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
     // Bit a: the cell above (below) a is empty and becomes ours alone once a is filled.
     const B upSafe = Shl(x & ~above, c);
     const B downSafe = Shr(x & ~below, c);
+    // Bit a: the move covers a cell of ours alone or makes one; most moves do
+    // neither, and their safe moves are not looked at.
+    const B safeOrMade = mySafe | upSafe | downSafe;
+    const B changesSafe = safeOrMade | Shr(safeOrMade, 1);
     // Bit a: the cell before a (after a + 1) is the first (last) of the run and
     // becomes the opponent's alone once the move is played.
     const B opBefore = Shl(myStarts, 1) & ox.notFirst;
@@ -49,8 +64,11 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
     // costs the opponent one of its own, or none.
     const B myLossTwo = FillCostsOf(x, ox).pairCostsTwo;
     const B opLossNone = FillCostsOf(y, oy).oneCostsNone;
-    const int mySafePairs = Pairs(mySafe, ox);
-    const int opSafePairs = Pairs(opSafe, oy);
+    // How each side's safe moves change as cells are covered or made its own:
+    // read off per cell, where a count of the whole set for each move took half
+    // of this function's time.
+    const CountChanges<B> mine = CountChangesOf(mySafe, ox);
+    const CountChanges<B> theirs = CountChangesOf(opSafe, oy);
     const int* other = g.across[s].data();
     const int* place = g.place[s].data();
     int n = 0;
@@ -62,19 +80,16 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
         const int myLoss = Has(myLossTwo, a) ? 2 : 1;
         const int opLoss = (Has(opLossNone, other[a]) ? 0 : 1) + (Has(opLossNone, other[a + 1]) ? 0 : 1);
         int score = opLoss - myLoss;
-        const B cells = Bit<B>(a) | Bit<B>(a + 1);
-        const B made = Shr(upSafe & cells, c) | Shl(downSafe & cells, c);
-        if ((mySafe & cells) != 0) {
-            score += Pairs((mySafe & ~cells) | made, ox) - mySafePairs;
-        } else if (made != 0 && HasLineNeighbourIn(made, mySafe | made, ox)) {
-            score += Pairs(mySafe | made, ox) - mySafePairs;
+        // The cells made ours lie on the lines above and below, those covered on
+        // the move's own: each line's count changes on its own.
+        if (Has(changesSafe, a)) {
+            score += GainOfAdding(mine.add, a - c, Has(upSafe, a), Has(upSafe, a + 1)) +
+                     GainOfAdding(mine.add, a + c, Has(downSafe, a), Has(downSafe, a + 1)) -
+                     SafeLost(mine.fill, mySafe, a);
         }
-        if (Has(opBefore | opAfter, a)) {
-            B added = 0;
-            if (Has(opBefore, a)) added |= Bit<B>(other[a - 1]);
-            if (Has(opAfter, a)) added |= Bit<B>(other[a + 2]);
-            if (HasLineNeighbourIn(added, opSafe | added, oy)) score -= Pairs(opSafe | added, oy) - opSafePairs;
-        }
+        // The opponent's lone cells lie on two of its lines.
+        if (Has(opBefore, a) && Has(theirs.add.oneGains, other[a - 1])) --score;
+        if (Has(opAfter, a) && Has(theirs.add.oneGains, other[a + 2])) --score;
         moves[n++] = Move{score * kScoreUnit + place[a], a};
     });
     return n;
