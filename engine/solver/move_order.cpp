@@ -100,10 +100,20 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
 // there, which is all a node that wins with one of them needs. One pass keeps
 // the best so far in order (a later move passes only a lower score, so equal
 // ones keep theirs), then the others close up behind them: k passes over the
-// moves, each shifting the rest along, took 2.5 % of a 9 x 9 search.
+// moves, each shifting the rest along, took 2.5 % of the instructions of a
+// 9 x 9 search. The best one alone is a plain scan, whose branches the
+// processor predicts better than the insertions'.
 void BringBestToFront(Move* moves, int n, int k) {
     k = std::min(k, n);
     if (k <= 0) return;
+    if (k == 1) {
+        int best = 0;
+        for (int i = 1; i < n; ++i) best = moves[i].score > moves[best].score ? i : best;
+        const Move m = moves[best];
+        std::copy_backward(moves, moves + best, moves + best + 1);
+        moves[0] = m;
+        return;
+    }
     constexpr int kMostMoves = kWordCells + 1;  // a free move besides those on the board
     int best[kMostMoves];                       // indices of the best moves so far, best first
     int kept = 0;
