@@ -74,9 +74,11 @@ inline B SafeCells(B e, const Orient<B>& o) {
 // The cells of `x` from each bit of `seeds` (cells of `x`) up to the end of its
 // run along the lines of `o`. Adding a seed to the run clears the run from there
 // on; even and odd rows are added apart so that a carry leaving the end of a row
-// lands on a cell that is not in the summand.
-template <class B>
+// lands on a cell that is not in the summand. With kOneParity, `x` lies on the
+// lines of one parity only: the next line is never in it, and one sum does.
+template <bool kOneParity = false, class B>
 inline B CarryFill(B x, B seeds, const Orient<B>& o) {
+    if constexpr (kOneParity) return (static_cast<B>(x + seeds) ^ x) & x;
     const B xe = x & o.evenRows;
     const B xo = x & o.oddRows;
     return ((static_cast<B>(xe + (seeds & o.evenRows)) ^ xe) & xe) |
@@ -85,9 +87,9 @@ inline B CarryFill(B x, B seeds, const Orient<B>& o) {
 
 // The cells of the runs of `x` (along the lines of `o`) that start on an even
 // column, `starts` being the first cells of all runs.
-template <class B>
+template <bool kOneParity = false, class B>
 inline B EvenStartRuns(B x, B starts, const Orient<B>& o) {
-    return CarryFill(x, starts & o.evenCol, o);
+    return CarryFill<kOneParity>(x, starts & o.evenCol, o);
 }
 
 // One step of SpreadAlong: `fill` moves `kStep` cells on where `pass` lets it
@@ -148,25 +150,26 @@ inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
     return e & ~reached;
 }
 
-// Cells of `x` at an even distance from the start of their run.
-template <class B>
+// Cells of `x` at an even distance from the start of their run (kOneParity: see CarryFill).
+template <bool kOneParity = false, class B>
 inline B RunLeftCells(B x, const Orient<B>& o) {
-    const B evenRuns = EvenStartRuns(x, RunStarts(x, o), o);
+    const B evenRuns = EvenStartRuns<kOneParity>(x, RunStarts(x, o), o);
     return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
 }
 
 // The cells covered when every maximal run of `x` along the lines of `o` is filled
 // with dominoes from its left end (all of them but the last cell of each odd run,
-// which lies at an even distance from the start), and the left cells of those dominoes.
+// which lies at an even distance from the start), and the left cells of those
+// dominoes (kOneParity: see CarryFill).
 template <class B>
 struct Paired {
     B cells{};
     B left{};
 };
-template <class B>
+template <bool kOneParity = false, class B>
 inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
     if (x == 0) return {};
-    const B leftCells = RunLeftCells(x, o);
+    const B leftCells = RunLeftCells<kOneParity>(x, o);
     const B cells = x & ~(RunEnds(x, o) & leftCells);
     return {cells, leftCells & cells};
 }
@@ -180,10 +183,10 @@ inline B OddRuns(B x, B evenIndex, const Orient<B>& o) {
 
 // PairedWithLeft with each run filled from its right end instead: a run of odd
 // length leaves its first cell out rather than its last.
-template <class B>
+template <bool kOneParity = false, class B>
 inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
     if (x == 0) return {};
-    const B evenIndex = RunLeftCells(x, o);
+    const B evenIndex = RunLeftCells<kOneParity>(x, o);
     const B odd = OddRuns(x, evenIndex, o);
     return {x & ~(RunStarts(x, o) & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
 }

@@ -212,7 +212,8 @@ Paired<B> ChosenDominoes(const RaceSetup<B>& setup, const Paired<B> (&allLines)[
     const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
     const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
     const B rest = setup.contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
-    const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
+    // The rest lies on the lines of the other parity alone.
+    const Paired<B> two = first < 2 ? PairedWithLeft<true>(rest, o) : PairedFromEnd<true>(rest, o);
     return {one.cells | two.cells, one.left | two.left};
 }
 

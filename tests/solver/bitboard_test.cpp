@@ -160,6 +160,11 @@ void CheckPairedPerLine(int rows, int cols, std::mt19937& rng) {
             const auto endAlone = solver::detail::PairedFromEnd(static_cast<B>(x & lines), o);
             ASSERT_TRUE(leftAlone.cells == (left.cells & lines) && leftAlone.left == (left.left & lines));
             ASSERT_TRUE(endAlone.cells == (end.cells & lines) && endAlone.left == (end.left & lines));
+            // Cells on the lines of one parity fill the same with a single sum.
+            const auto leftOneSum = solver::detail::PairedWithLeft<true>(static_cast<B>(x & lines), o);
+            const auto endOneSum = solver::detail::PairedFromEnd<true>(static_cast<B>(x & lines), o);
+            ASSERT_TRUE(leftOneSum.cells == leftAlone.cells && leftOneSum.left == leftAlone.left);
+            ASSERT_TRUE(endOneSum.cells == endAlone.cells && endOneSum.left == endAlone.left);
         }
         // Filled from the end, a run leaves out its first cell when odd, and every
         // domino starts on a left cell whose right neighbour is paired too.
@@ -171,7 +176,7 @@ void CheckPairedPerLine(int rows, int cols, std::mt19937& rng) {
 
 TEST(PairedFilling, SameCellsLineByLine) {
     std::mt19937 rng(7);
-    OnShapes({{8, 8}, {7, 9}, {2, 32}, {64, 1}}, {{11, 11}, {8, 16}},
+    OnShapes({{8, 8}, {7, 9}, {2, 32}, {64, 1}}, {{11, 11}, {8, 16}, {2, 64}, {128, 1}},
              [&](auto word, int rows, int cols) { CheckPairedPerLine<decltype(word)>(rows, cols, rng); });
 }
 
