@@ -217,6 +217,13 @@ Paired<B> ChosenDominoes(const RaceSetup<B>& setup, const Paired<B> (&allLines)[
     return {one.cells | two.cells, one.left | two.left};
 }
 
+// Whether two choices of the race picked the same contested dominoes: then
+// everything the race counts of them is the same too.
+template <class B>
+bool SameDominoes(const Paired<B>& a, const Paired<B>& b) {
+    return a.cells == b.cells && a.left == b.left;
+}
+
 // The race for one choice of contested dominoes (`chosen`, left cells `left`),
 // raising `claims` to its totals; true once a count is enough. It and
 // FindHalfPockets are called from both races, with options and without, and
@@ -255,8 +262,13 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     // each choice is a valid set of claims. Runs never cross lines, so the filling
     // of the lines of one parity is that of all the lines, cut down to them.
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
+    // Choices often pick the same dominoes (runs of even length fill the same
+    // from either end): such a choice counts the same again, and is skipped.
+    Paired<B> tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
+        tried[first] = chosen;
+        if (std::any_of(tried, tried + first, [&](const Paired<B>& t) { return SameDominoes(chosen, t); })) continue;
         if (Tally(base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
     }
     return claims;
@@ -318,8 +330,11 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
                       ClaimsAfterMove<B>* out, int& n) {
     const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
+    Paired<B> tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
+        tried[first] = chosen;
+        if (std::any_of(tried, tried + first, [&](const Paired<B>& t) { return SameDominoes(chosen, t); })) continue;
         const B shifts = ShiftsBeside(setup, o, chosen.cells);
         const int nLeft = Popcount(chosen.left);
         for (int d = 0; d < 2; ++d) {
