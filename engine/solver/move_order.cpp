@@ -95,45 +95,79 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
     return n;
 }
 
+namespace {
+
+// A move's score, then its place in the list, the earlier first: no two moves
+// share a key, and the key tells the place.
+std::int64_t RankKey(const Move& m, int i) { return static_cast<std::int64_t>(m.score) * 256 + (255 - i); }
+int PlaceOf(std::int64_t key) { return 255 - static_cast<int>(key & 255); }
+
+// The keys of the K best moves, best first: each move's key sinks through them,
+// each step a max and a min, no branch on the scores.
+template <int K>
+void KeysOfBest(const Move* moves, int n, std::int64_t* keys) {
+    std::int64_t top[K];
+    std::fill(top, top + K, INT64_MIN);
+    for (int i = 0; i < n; ++i) {
+        std::int64_t key = RankKey(moves[i], i);
+        for (int j = 0; j < K; ++j) {
+            const std::int64_t higher = std::max(top[j], key);
+            key = std::min(top[j], key);
+            top[j] = higher;
+        }
+    }
+    std::copy(top, top + K, keys);
+}
+
+constexpr int kFewest = 8;  // up to this many best moves are found in one pass
+using KeysOfBestFn = void (*)(const Move*, int, std::int64_t*);
+constexpr KeysOfBestFn kKeysOfBest[kFewest + 1] = {nullptr,       KeysOfBest<1>, KeysOfBest<2>,
+                                                   KeysOfBest<3>, KeysOfBest<4>, KeysOfBest<5>,
+                                                   KeysOfBest<6>, KeysOfBest<7>, KeysOfBest<8>};
+
+// The same for any k: each pass takes the highest key below the last one taken.
+void KeysOfBestByPasses(const Move* moves, int n, int k, std::int64_t* keys) {
+    std::int64_t last = INT64_MAX;
+    for (int j = 0; j < k; ++j) {
+        std::int64_t best = INT64_MIN;
+        for (int i = 0; i < n; ++i) {
+            const std::int64_t key = RankKey(moves[i], i);
+            best = key < last && key > best ? key : best;
+        }
+        keys[j] = last = best;
+    }
+}
+
+}  // namespace
+
 // Moves the `k` highest scores to the front, highest first, the first of equal
 // ones first; the others keep their order. Just what a full sort would put
-// there, which is all a node that wins with one of them needs. One pass keeps
-// the best so far in order (a later move passes only a lower score, so equal
-// ones keep theirs), then the others close up behind them: k passes over the
-// moves, each shifting the rest along, took 2.5 % of the instructions of a
-// 9 x 9 search. The best one alone is a plain scan, whose branches the
-// processor predicts better than the insertions'.
+// there, which is all a node that wins with one of them needs. The best are
+// found in one pass with no branch on the scores, then the others close up
+// behind them: k passes, each shifting the rest along, took 2.5 % of the
+// instructions of a 9 x 9 search, and a pass inserting each move among the best
+// so far mispredicted its branches for 5 % of the time of a 9 x 8 one.
 void BringBestToFront(Move* moves, int n, int k) {
     k = std::min(k, n);
     if (k <= 0) return;
-    if (k == 1) {
-        int best = 0;
-        for (int i = 1; i < n; ++i) best = moves[i].score > moves[best].score ? i : best;
-        const Move m = moves[best];
-        std::copy_backward(moves, moves + best, moves + best + 1);
-        moves[0] = m;
-        return;
-    }
     constexpr int kMostMoves = kWordCells + 1;  // a free move besides those on the board
-    int best[kMostMoves];                       // indices of the best moves so far, best first
-    int kept = 0;
-    for (int i = 0; i < n; ++i) {
-        if (kept == k && moves[i].score <= moves[best[k - 1]].score) continue;
-        int at = kept < k ? kept++ : k - 1;
-        for (; at > 0 && moves[best[at - 1]].score < moves[i].score; --at) best[at] = best[at - 1];
-        best[at] = i;
-    }
+    static_assert(kMostMoves <= 256, "a move's place fits in its key");
+    std::int64_t keys[kMostMoves];
+    if (k <= kFewest)
+        kKeysOfBest[k](moves, n, keys);
+    else
+        KeysOfBestByPasses(moves, n, k, keys);
+    int taken[kMostMoves];
     Move front[kMostMoves];
-    for (int j = 0; j < k; ++j) front[j] = moves[best[j]];
-    // The others close up behind them, from the last one taken back.
-    std::sort(best, best + k);
-    int to = best[k - 1] + 1;
-    for (int i = to - 1, taken = k - 1; i >= 0; --i) {
-        if (taken >= 0 && i == best[taken]) {
-            --taken;
-            continue;
-        }
-        moves[--to] = moves[i];
+    for (int j = 0; j < k; ++j) {
+        taken[j] = PlaceOf(keys[j]);
+        front[j] = moves[taken[j]];
+    }
+    // The stretch before the j-th place taken (in order) moves on by k - j.
+    std::sort(taken, taken + k);
+    for (int j = k - 1; j >= 0; --j) {
+        const int from = j > 0 ? taken[j - 1] + 1 : 0;
+        std::copy_backward(moves + from, moves + taken[j], moves + taken[j] + (k - j));
     }
     std::copy(front, front + k, moves);
 }
