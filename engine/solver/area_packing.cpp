@@ -17,7 +17,7 @@ public:
         const std::uint64_t line = (std::uint64_t{1} << o.cols) - 1;
         // Only the board's lines and those beyond its edges: the array holds the
         // longest board's, and filling all of it at every packing was measurable.
-        std::fill_n(lines_.begin(), o.rows + 2 * kPad, ~std::uint64_t{0});
+        for (int p = 0; p < kPad; ++p) lines_[p] = lines_[o.rows + kPad + p] = ~std::uint64_t{0};
         for (int r = 0; r < o.rows; ++r) {
             const auto cells = static_cast<std::uint64_t>(Shr(empty, r * o.cols)) & line;
             lines_[r + kPad] = ~(cells << 1);

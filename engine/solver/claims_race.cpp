@@ -47,20 +47,22 @@ int GainTakingFirst(const unsigned (&prefix)[5], int worth) {
 // What a race for claims knows before it chooses the contested dominoes: the
 // options, the half pockets, the contested cells and where shifts may lie. Arrays
 // [d] are for the costly cells read from the start (0) and from the end (1).
+// MakeRaceSetup sets every field: zeroing them first, at every race, took a
+// fifth of its time (a string store's start-up).
 template <class B>
 struct RaceSetup {
-    int optionCount = 0;
-    int options[2] = {0, 0};  // the options' worth: one each, two where both ends are costly
-    B optionCells{};          // the options' cells and their ends
-    B closedBelow{};          // half pockets closed below (their upper left cells)
-    B closedAbove{};          // and closed above (their lower left cells)
-    B halves{};               // both: the left cells of the pairs we play
-    int halves4[2] = {0, 0};  // half pockets worth 4, 3 and 2
-    int halves3[2] = {0, 0};
-    int halves2[2] = {0, 0};
-    B contested{};   // contested cells left for dominoes, the spare cells among them
-    B plain{};       // the same before the spare cells joined them, where follow-ups may lie
-    B shiftCells{};  // the contested cells u of shifts
+    int optionCount;
+    int options[2];  // the options' worth: one each, two where both ends are costly
+    B optionCells;   // the options' cells and their ends
+    B closedBelow;   // half pockets closed below (their upper left cells)
+    B closedAbove;   // and closed above (their lower left cells)
+    B halves;        // both: the left cells of the pairs we play
+    int halves4[2];  // half pockets worth 4, 3 and 2
+    int halves3[2];
+    int halves2[2];
+    B contested;   // contested cells left for dominoes, the spare cells among them
+    B plain;       // the same before the spare cells joined them, where follow-ups may lie
+    B shiftCells;  // the contested cells u of shifts
 };
 
 // The options' worth for each reading of the costly cells, and the cells the
@@ -217,11 +219,14 @@ Paired<B> ChosenDominoes(const RaceSetup<B>& setup, const Paired<B> (&allLines)[
     return {one.cells | two.cells, one.left | two.left};
 }
 
-// Whether two choices of the race picked the same contested dominoes: then
-// everything the race counts of them is the same too.
+// Whether an earlier choice of the race (their cells `tried[0..n)`) picked the
+// same contested dominoes: then everything the race counts of them is the same
+// too. The cells of a set of dominoes on lines fix their pairs: each run of them
+// pairs from its first cell. Notes the choice's cells as tried[n].
 template <class B>
-bool SameDominoes(const Paired<B>& a, const Paired<B>& b) {
-    return a.cells == b.cells && a.left == b.left;
+bool TriedBefore(const Paired<B>& chosen, B (&tried)[4], int n) {
+    tried[n] = chosen.cells;
+    return std::find(tried, tried + n, chosen.cells) != tried + n;
 }
 
 // The race for one choice of contested dominoes (`chosen`, left cells `left`),
@@ -264,11 +269,10 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
     // Choices often pick the same dominoes (runs of even length fill the same
     // from either end): such a choice counts the same again, and is skipped.
-    Paired<B> tried[4];
+    B tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
-        tried[first] = chosen;
-        if (std::any_of(tried, tried + first, [&](const Paired<B>& t) { return SameDominoes(chosen, t); })) continue;
+        if (TriedBefore(chosen, tried, first)) continue;
         if (Tally(base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
     }
     return claims;
@@ -276,16 +280,15 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
 
 // The claims of one choice of the race, claiming first, against one move of the
 // other side (see ClaimsChoicesAfterMove), for the reading `d` of the costly
-// cells; only the total when it falls short of `enough`.
+// cells, into `out`; only the total when it falls short of `enough`.
 template <class B>
-ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B left,
-                               int nLeft, B shifts, int enough) {
-    ClaimsAfterMove<B> out;
+void AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B left, int nLeft,
+                 B shifts, int enough, ClaimsAfterMove<B>& out) {
     unsigned prefix[5];
     RankClaims(base, setup, d, left, nLeft, shifts, prefix);
     const Claims shares = SharesOf(prefix);
     out.untouched = setup.options[d] + shares.first;
-    if (out.untouched < enough) return out;
+    if (out.untouched < enough) return;
     // Taking away one claim worth w lowers the first claimer's share by one at
     // each of the w levels it reaches where the count of claims is odd.
     int oddLevels = 0;
@@ -320,7 +323,6 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
     out.cells[3] = halfCells(half3) | dominoCells(dom3);
     out.cells[4] = base.pocketCells | halfCells(half4);
     out.cells[5] = base.tallCells;
-    return out;
 }
 
 // The choices of the race, with or without options, that give the first claimer
@@ -330,15 +332,14 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
                       ClaimsAfterMove<B>* out, int& n) {
     const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
-    Paired<B> tried[4];
+    B tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
-        tried[first] = chosen;
-        if (std::any_of(tried, tried + first, [&](const Paired<B>& t) { return SameDominoes(chosen, t); })) continue;
+        if (TriedBefore(chosen, tried, first)) continue;
         const B shifts = ShiftsBeside(setup, o, chosen.cells);
         const int nLeft = Popcount(chosen.left);
         for (int d = 0; d < 2; ++d) {
-            out[n] = AfterMoveOf(base, setup, o, d, chosen.left, nLeft, shifts, enough);
+            AfterMoveOf(base, setup, o, d, chosen.left, nLeft, shifts, enough, out[n]);
             if (out[n].untouched >= enough) ++n;
         }
     }

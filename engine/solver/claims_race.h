@@ -35,11 +35,13 @@ Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst = 1 << 20, i
 // docs/solver.md, "Moves away from the claims"): no move of the other side
 // covers cells of two claims, and what the player, claiming first, still gets
 // after it depends only on the worth of the claim it covers.
+// Left unset until ClaimsChoicesAfterMove fills them in: an array of them zeroed
+// at every position searched cost more than the moves away themselves.
 template <class B>
 struct ClaimsAfterMove {
-    B cells[6]{};        // [w]: cells of the claims worth w; [0]: options, their ends included
-    int after[6]{};      // what the player still gets after a move on cells[w]
-    int untouched = -1;  // and after a move on no claim
+    B cells[6];     // [w]: cells of the claims worth w; [0]: options, their ends included
+    int after[6];   // what the player still gets after a move on cells[w]
+    int untouched;  // and after a move on no claim
 };
 
 // The ways the race for claims chooses its claims: with options or without, the
