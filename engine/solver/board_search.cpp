@@ -209,7 +209,7 @@ int BoardSearch<B>::MovesToTry(const Seen& v, Move* moves, int& n) const {
     const B myEnds = RunEnds(v.x, ox);
     B kept = anchors & ~DominatedMoves(v.x, v.safeX, anchors, myStarts, myEnds, ox, v.myFree > 0);
     const MovesAway<B> away = MovesAwayFromClaims(v.x, v.y, v.safeY, ox, g_.view[SideIndex(Opponent(S))],
-                                                  g_.across[SideIndex(S)].data(), v.myFree, v.opFree, kept);
+                                                  g_.across[SideIndex(S)].data(), v.myFree, v.opFree, kept, v.opFirst);
     kept &= ~away.losing;
     n = ScoreMoves<B, S>(g_, v.x, v.y, kept, myStarts, myEnds, v.safeX, v.safeY, moves);
     int count = n;
@@ -451,9 +451,11 @@ int BoardSearch<B>::Judge(Child& child, int ply, bool full, bool& interrupted) {
     if (Anchors(v.x, g_.view[SideIndex(O)]) == 0 && v.myFree == 0) return -1;
     const CountingBounds<B> bounds = BoundsOf<O>(v);
     if (const int sure = bounds.SureVerdict(); sure != 0) return sure;
-    if (!full) return bounds.ClaimsLose() ? -1 : 0;
+    // The opponent's claims counted here spare its moves away from them a count
+    // of their own once the child is searched (see MovesToTry).
+    if (!full) return bounds.ClaimsLose(&child.seen.opFirst) ? -1 : 0;
     if (bounds.ClaimsWin()) return 1;
-    if (bounds.ClaimsLose()) return -1;
+    if (bounds.ClaimsLose(&child.seen.opFirst)) return -1;
     return bounds.PackingVerdictOf(v.myFree, v.opFree);
 }
 

@@ -210,6 +210,16 @@ TEST_P(MovesAwayFromClaims, Lose) {
         const std::uint64_t anchors = solver::detail::Anchors(v.x, v.ox);
         const solver::detail::MovesAway<std::uint64_t> away = solver::detail::MovesAwayFromClaims(
             v.x, v.y, v.safeY, v.ox, v.oy, g.across[v.s].data(), v.myFree, v.opFree, anchors);
+        // The opponent's race as the judgement of a child counts it leaves them
+        // the same, though none of their choices is tried again below its need.
+        int opFirst = -1;
+        const solver::detail::CountingBounds<std::uint64_t> bounds(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, v.myFree,
+                                                                   v.opFree);
+        if (!bounds.ClaimsLose(&opFirst)) {
+            const solver::detail::MovesAway<std::uint64_t> known = solver::detail::MovesAwayFromClaims(
+                v.x, v.y, v.safeY, v.ox, v.oy, g.across[v.s].data(), v.myFree, v.opFree, anchors, opFirst);
+            EXPECT_TRUE(known.losing == away.losing && known.freeMoveLoses == away.freeMoveLoses) << Describe(full);
+        }
         if (away.losing == 0 && !away.freeMoveLoses) return;
         const int need = solver::detail::Pairs(v.x, v.ox) + v.myFree - solver::detail::Pairs(v.safeY, v.oy) - v.opFree;
         solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
