@@ -71,4 +71,22 @@ int ClaimsLeftAfter(const ClaimsAfterMove<B>& claims, B move) {
     return kinds > 1 ? -1 : left;
 }
 
+// The cells p of `o` such that the other side's move on p and p + o.cols (its
+// dominoes lie across the lines of `o`) leaves the player at least `need`: as
+// ClaimsLeftAfter tells for that move, for all of them at once.
+template <class B>
+B MovesAcrossLeaving(const ClaimsAfterMove<B>& claims, int need, const Orient<B>& o) {
+    B seen{};       // moves on a claim of a kind before
+    B twice{};      // moves on claims of two kinds
+    B tooLittle{};  // moves on a claim that leaves too little
+    for (int w = 0; w <= 5; ++w) {
+        const B on = claims.cells[w] | Shr(claims.cells[w], o.cols);
+        twice |= seen & on;
+        seen |= on;
+        if (claims.after[w] < need) tooLittle |= on;
+    }
+    const B one = claims.untouched >= need ? ~tooLittle : seen & ~tooLittle;
+    return (one & ~twice) | (-1 >= need ? twice : B{0});
+}
+
 }  // namespace solver::detail

@@ -17,14 +17,13 @@ MovesAway<B> MovesAwayFromClaims(B x, B y, B safeY, const Orient<B>& ox, const O
     const int choices = ClaimsChoicesAfterMove(y, safeY, oy, need, theirs);
     if (choices == 0) return out;
     out.freeMoveLoses = true;
+    // Our move at a covers across[a] and across[a + 1], a line further on in the
+    // opponent's view: the choices tell all such moves at once, and each of ours
+    // is read off them.
+    B leaving{};
+    for (int i = 0; i < choices; ++i) leaving |= MovesAcrossLeaving(theirs[i], need, oy);
     ForEachBit(kept, [&](int a) {
-        const B cells = Bit<B>(across[a]) | Bit<B>(across[a + 1]);
-        for (int i = 0; i < choices; ++i) {
-            if (ClaimsLeftAfter(theirs[i], cells) >= need) {
-                out.losing |= Bit<B>(a);
-                return;
-            }
-        }
+        if (Has(leaving, across[a])) out.losing |= Bit<B>(a);
     });
     return out;
 }

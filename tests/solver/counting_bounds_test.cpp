@@ -227,6 +227,13 @@ TEST_P(MovesAwayFromClaims, Lose) {
         std::uint64_t claimCells = 0;
         for (int k = 0; k < choices; ++k) {
             for (const std::uint64_t cells : theirs[k].cells) claimCells |= cells;
+            // All the moves across at once, as the claims left after each tell.
+            const std::uint64_t leaving = solver::detail::MovesAcrossLeaving(theirs[k], need, v.oy);
+            for (int p = 0; p + v.oy.cols < c.rows * c.cols; ++p) {
+                const std::uint64_t move = std::uint64_t{1} << p | std::uint64_t{1} << (p + v.oy.cols);
+                ASSERT_EQ(solver::detail::ClaimsLeftAfter(theirs[k], move) >= need, solver::detail::Has(leaving, p))
+                    << "cell " << p;
+            }
         }
         const std::vector<int> moves = solver_test::LegalMoves(full, side);
         const std::vector<bool> wins = judge.MovesThatWin(full, side);
