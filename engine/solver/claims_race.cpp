@@ -85,6 +85,19 @@ B CountOptions(B options1, B options3, const ClaimsBase<B>& base, RaceSetup<B>& 
 // claim. Those of one kind in the same two lines overlap only side by side and
 // every other one is taken; two of different kinds cannot overlap, and one that
 // reaches the other's cells was taken out with it.
+// Every other one of the half pockets of one kind (marked by the left cells of
+// their squares' pairs in `found`), their squares and the cells above and below
+// them taken out of `contested`. Most races have none.
+template <class B>
+[[gnu::always_inline]] inline B TakeHalves(B found, const Orient<B>& o, B& contested) {
+    if (found == 0) return 0;
+    const int c = o.cols;
+    const B chosen = RunLeftCells(found, o);
+    const B taken = chosen | Shl(chosen, 1);
+    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+    return chosen;
+}
+
 template <class B>
 [[gnu::always_inline]] inline void FindHalfPockets(B x, const Orient<B>& o, RaceSetup<B>& setup) {
     const int c = o.cols;
@@ -92,17 +105,13 @@ template <class B>
     const B openBelow2 = Shr(x, 2 * c);
     const B notContested = x & ~contested;
     B pairs = contested & Shr(contested, 1) & o.notLast;
-    setup.closedBelow = RunLeftCells(
+    setup.closedBelow = TakeHalves(
         pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) & ~Shl(notContested, c) & ~Shl(notContested, c - 1),
-        o);
-    B taken = setup.closedBelow | Shl(setup.closedBelow, 1);
-    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
-    pairs = contested & Shr(contested, 1) & o.notLast;
-    setup.closedAbove = RunLeftCells(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
-                                         ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
-                                     o);
-    taken = setup.closedAbove | Shl(setup.closedAbove, 1);
-    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+        o, contested);
+    if (setup.closedBelow != 0) pairs = contested & Shr(contested, 1) & o.notLast;
+    setup.closedAbove = TakeHalves(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
+                                       ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
+                                   o, contested);
     setup.halves = setup.closedBelow | setup.closedAbove;
 }
 
