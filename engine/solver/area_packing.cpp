@@ -1,5 +1,6 @@
 #include "area_packing.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -14,7 +15,9 @@ public:
     template <class B>
     FilledLines(B empty, const Orient<B>& o) : rows_(o.rows) {
         const std::uint64_t line = (std::uint64_t{1} << o.cols) - 1;
-        lines_.fill(~std::uint64_t{0});
+        // Only the board's lines and those beyond its edges: the array holds the
+        // longest board's, and filling all of it at every packing was measurable.
+        for (int p = 0; p < kPad; ++p) lines_[p] = lines_[o.rows + kPad + p] = ~std::uint64_t{0};
         for (int r = 0; r < o.rows; ++r) {
             const auto cells = static_cast<std::uint64_t>(Shr(empty, r * o.cols)) & line;
             lines_[r + kPad] = ~(cells << 1);
@@ -166,7 +169,8 @@ void PackShifts(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& o
 template <class B>
 PackedAreas PackAreas(B empty, const Orient<B>& o) {
     const FilledLines f(empty, o);
-    std::array<std::uint64_t, kWordCells> used{};
+    std::array<std::uint64_t, kWordCells> used;  // a line per row: only the board's are read
+    std::fill_n(used.begin(), f.Rows(), std::uint64_t{0});
     PackedAreas out;
     out.pockets = PackPockets(f, used.data());
     for (int r = 0; r < f.Rows(); ++r) PackLine(f, r, used.data(), out);

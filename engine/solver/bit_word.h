@@ -56,5 +56,25 @@ template <class B>
 inline bool Has(B x, int i) {
     return ((x >> i) & 1) != 0;
 }
+// The 128-bit word's bit from the half that holds it: a shift of the whole word
+// by a count in a register takes about ten instructions.
+inline bool Has(U128 x, int i) {
+    const auto half = static_cast<std::uint64_t>(i < 64 ? x : x >> 64);
+    return ((half >> (i & 63)) & 1) != 0;
+}
+
+// Calls `visit(i)` for every bit i of `x`, lowest first; the 128-bit word's
+// halves one after the other, each a 64-bit loop.
+template <class Visit>
+inline void ForEachBit(std::uint64_t x, Visit&& visit) {
+    for (; x != 0; x &= x - 1) visit(std::countr_zero(x));
+}
+template <class Visit>
+inline void ForEachBit(U128 x, Visit&& visit) {
+    for (auto low = static_cast<std::uint64_t>(x); low != 0; low &= low - 1) visit(std::countr_zero(low));
+    for (auto high = static_cast<std::uint64_t>(x >> 64); high != 0; high &= high - 1) {
+        visit(64 + std::countr_zero(high));
+    }
+}
 
 }  // namespace solver::detail

@@ -182,7 +182,7 @@ typename BoardSearch<B>::Folded BoardSearch<B>::FoldRegions(State<B>& st, B touc
     if (drop == 0) return out;
     out.changed = true;
     st.reserve += folded;
-    for (B m = drop; m != 0; m &= m - 1) st.Fill(g_.cell[LowestBit(m)]);
+    ForEachBit(drop, [&](int i) { st.Fill(g_.cell[i]); });
     return out;
 }
 
@@ -209,7 +209,7 @@ int BoardSearch<B>::MovesToTry(const Seen& v, Move* moves, int& n) const {
     const B myEnds = RunEnds(v.x, ox);
     B kept = anchors & ~DominatedMoves(v.x, v.safeX, anchors, myStarts, myEnds, ox, v.myFree > 0);
     const MovesAway<B> away = MovesAwayFromClaims(v.x, v.y, v.safeY, ox, g_.view[SideIndex(Opponent(S))],
-                                                  g_.across[SideIndex(S)].data(), v.myFree, v.opFree, kept);
+                                                  g_.across[SideIndex(S)].data(), v.myFree, v.opFree, kept, v.opFirst);
     kept &= ~away.losing;
     n = ScoreMoves<B, S>(g_, v.x, v.y, kept, myStarts, myEnds, v.safeX, v.safeY, moves);
     int count = n;
@@ -298,8 +298,8 @@ void BoardSearch<B>::Normalize(State<B>& st, B safe[2]) const {
     // A line that only one player can enter has no empty neighbour off its own
     // line, so taking it off changes nothing else: one pass is enough.
     st.reserve += Pairs(lineH, oh) - Pairs(lineV, ov);
-    for (B m = lineH; m != 0; m &= m - 1) st.Fill(g_.cell[LowestBit(m)]);
-    for (B m = lineV; m != 0; m &= m - 1) st.Fill(g_.cell[g_.real[1][LowestBit(m)]]);
+    ForEachBit(lineH, [&](int i) { st.Fill(g_.cell[i]); });
+    ForEachBit(lineV, [&](int i) { st.Fill(g_.cell[g_.real[1][i]]); });
     safe[0] &= st.board[0];
     safe[1] &= st.board[1];
 }
@@ -451,9 +451,11 @@ int BoardSearch<B>::Judge(Child& child, int ply, bool full, bool& interrupted) {
     if (Anchors(v.x, g_.view[SideIndex(O)]) == 0 && v.myFree == 0) return -1;
     const CountingBounds<B> bounds = BoundsOf<O>(v);
     if (const int sure = bounds.SureVerdict(); sure != 0) return sure;
-    if (!full) return bounds.ClaimsLose() ? -1 : 0;
+    // The opponent's claims counted here spare its moves away from them a count
+    // of their own once the child is searched (see MovesToTry).
+    if (!full) return bounds.ClaimsLose(&child.seen.opFirst) ? -1 : 0;
     if (bounds.ClaimsWin()) return 1;
-    if (bounds.ClaimsLose()) return -1;
+    if (bounds.ClaimsLose(&child.seen.opFirst)) return -1;
     return bounds.PackingVerdictOf(v.myFree, v.opFree);
 }
 

@@ -74,9 +74,11 @@ inline B SafeCells(B e, const Orient<B>& o) {
 // The cells of `x` from each bit of `seeds` (cells of `x`) up to the end of its
 // run along the lines of `o`. Adding a seed to the run clears the run from there
 // on; even and odd rows are added apart so that a carry leaving the end of a row
-// lands on a cell that is not in the summand.
-template <class B>
+// lands on a cell that is not in the summand. With kOneParity, `x` lies on the
+// lines of one parity only: the next line is never in it, and one sum does.
+template <bool kOneParity = false, class B>
 inline B CarryFill(B x, B seeds, const Orient<B>& o) {
+    if constexpr (kOneParity) return (static_cast<B>(x + seeds) ^ x) & x;
     const B xe = x & o.evenRows;
     const B xo = x & o.oddRows;
     return ((static_cast<B>(xe + (seeds & o.evenRows)) ^ xe) & xe) |
@@ -85,9 +87,35 @@ inline B CarryFill(B x, B seeds, const Orient<B>& o) {
 
 // The cells of the runs of `x` (along the lines of `o`) that start on an even
 // column, `starts` being the first cells of all runs.
-template <class B>
+template <bool kOneParity = false, class B>
 inline B EvenStartRuns(B x, B starts, const Orient<B>& o) {
-    return CarryFill(x, starts & o.evenCol, o);
+    return CarryFill<kOneParity>(x, starts & o.evenCol, o);
+}
+
+// One step of SpreadAlong: `fill` moves `kStep` cells on where `pass` lets it
+// (`pass` marking the cells whose `kStep` cells back are all in the run); false
+// once the step is as long as a line.
+template <bool kTowardEnd, int kStep, class B>
+inline bool SpreadStep(B& fill, B& pass, const Orient<B>& o) {
+    if (kStep >= o.cols) return false;
+    fill |= pass & (kTowardEnd ? Shl(fill, kStep) : Shr(fill, kStep));
+    pass &= kTowardEnd ? Shl(pass, kStep) : Shr(pass, kStep);
+    return true;
+}
+
+// Spreads every cell of `fill` along its run towards the end of its line (or
+// towards its start), over the cells of `pass`: the run's cells, none on the
+// first column (towards the end) or the last (towards the start) of its line,
+// so that no step leaves the line. An occluded fill in steps of 1, 2, 4...
+// cells; each step's count is a constant, which on the 128-bit word makes a
+// shift two instructions instead of the ten of a count held in a register.
+template <bool kTowardEnd, class B>
+inline B SpreadAlong(B fill, B pass, const Orient<B>& o) {
+    SpreadStep<kTowardEnd, 1>(fill, pass, o) && SpreadStep<kTowardEnd, 2>(fill, pass, o) &&
+        SpreadStep<kTowardEnd, 4>(fill, pass, o) && SpreadStep<kTowardEnd, 8>(fill, pass, o) &&
+        SpreadStep<kTowardEnd, 16>(fill, pass, o) && SpreadStep<kTowardEnd, 32>(fill, pass, o) &&
+        SpreadStep<kTowardEnd, 64>(fill, pass, o);
+    return fill;
 }
 
 // The largest number of disjoint dominoes along the lines of `o` inside `x`: the
@@ -116,39 +144,32 @@ inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
     const B good = e & inside;
     const B fromStart = CarryFill(good, good & ~(Shl(e, 1) & o.notFirst), o);
     if ((fromStart & ~(Shr(e, 1) & o.notLast)) == 0) return 0;
-    // Spread the cells outside `inside` along their runs, both ways (occluded fill).
-    B pass = e & o.notFirst;
-    for (int s = 1; s < o.cols; s <<= 1) {
-        reached |= pass & Shl(reached, s);
-        pass &= Shl(pass, s);
-    }
-    pass = e & o.notLast;
-    for (int s = 1; s < o.cols; s <<= 1) {
-        reached |= pass & Shr(reached, s);
-        pass &= Shr(pass, s);
-    }
+    // Spread the cells outside `inside` along their runs, both ways.
+    reached = SpreadAlong<true>(reached, e & o.notFirst, o);
+    reached = SpreadAlong<false>(reached, e & o.notLast, o);
     return e & ~reached;
 }
 
-// Cells of `x` at an even distance from the start of their run.
-template <class B>
+// Cells of `x` at an even distance from the start of their run (kOneParity: see CarryFill).
+template <bool kOneParity = false, class B>
 inline B RunLeftCells(B x, const Orient<B>& o) {
-    const B evenRuns = EvenStartRuns(x, RunStarts(x, o), o);
+    const B evenRuns = EvenStartRuns<kOneParity>(x, RunStarts(x, o), o);
     return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
 }
 
 // The cells covered when every maximal run of `x` along the lines of `o` is filled
 // with dominoes from its left end (all of them but the last cell of each odd run,
-// which lies at an even distance from the start), and the left cells of those dominoes.
+// which lies at an even distance from the start), and the left cells of those
+// dominoes (kOneParity: see CarryFill).
 template <class B>
 struct Paired {
     B cells{};
     B left{};
 };
-template <class B>
+template <bool kOneParity = false, class B>
 inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
     if (x == 0) return {};
-    const B leftCells = RunLeftCells(x, o);
+    const B leftCells = RunLeftCells<kOneParity>(x, o);
     const B cells = x & ~(RunEnds(x, o) & leftCells);
     return {cells, leftCells & cells};
 }
@@ -157,21 +178,15 @@ inline Paired<B> PairedWithLeft(B x, const Orient<B>& o) {
 // marked at their last cells and spread back to their first ones.
 template <class B>
 inline B OddRuns(B x, B evenIndex, const Orient<B>& o) {
-    B odd = RunEnds(x, o) & evenIndex;
-    B pass = x & o.notLast;
-    for (int s = 1; s < o.cols; s <<= 1) {
-        odd |= pass & Shr(odd, s);
-        pass &= Shr(pass, s);
-    }
-    return odd;
+    return SpreadAlong<false>(RunEnds(x, o) & evenIndex, x & o.notLast, o);
 }
 
 // PairedWithLeft with each run filled from its right end instead: a run of odd
 // length leaves its first cell out rather than its last.
-template <class B>
+template <bool kOneParity = false, class B>
 inline Paired<B> PairedFromEnd(B x, const Orient<B>& o) {
     if (x == 0) return {};
-    const B evenIndex = RunLeftCells(x, o);
+    const B evenIndex = RunLeftCells<kOneParity>(x, o);
     const B odd = OddRuns(x, evenIndex, o);
     return {x & ~(RunStarts(x, o) & odd), (evenIndex & ~odd) | (x & ~evenIndex & odd)};
 }
@@ -192,6 +207,34 @@ inline FillCosts<B> FillCostsOf(B x, const Orient<B>& o) {
     const B odd = OddRuns(x, fromStartEven, o);
     const B fromEndEven = (fromStartEven & odd) | (x & ~fromStartEven & ~odd);
     return {fromStartEven & fromEndEven, ~fromStartEven & fromEndEven};
+}
+
+// What adding cells off `x` to it gains the largest count along the lines of `o`
+// (see Pairs), for every cell at once: an added cell joins the run that ends
+// just before it and the one that starts just after it. Worked out in
+// docs/solver.md, "Dominoes a filled cell costs".
+template <class B>
+struct AddGains {
+    B oneGains{};      // cells whose adding alone makes one domino more (none otherwise)
+    B pairGainsTwo{};  // cells i whose adding with i + 1 makes two more (one otherwise)
+};
+// The costs of filling cells of `x` and the gains of adding cells to it, from
+// one reading of its runs.
+template <class B>
+struct CountChanges {
+    FillCosts<B> fill;
+    AddGains<B> add;
+};
+template <class B>
+inline CountChanges<B> CountChangesOf(B x, const Orient<B>& o) {
+    const B fromStartEven = RunLeftCells(x, o);
+    const B odd = OddRuns(x, fromStartEven, o);
+    const B fromEndEven = (fromStartEven & odd) | (x & ~fromStartEven & ~odd);
+    // Bit i: the run just before i (after i) has odd length.
+    const B oddBefore = Shl(RunEnds(x, o) & odd, 1) & o.notFirst;
+    const B oddAfter = Shr(RunStarts(x, o) & odd, 1) & o.notLast;
+    return {{fromStartEven & fromEndEven, ~fromStartEven & fromEndEven},
+            {oddBefore | oddAfter, oddBefore & Shr(oddAfter, 1)}};
 }
 
 }  // namespace solver::detail

@@ -73,8 +73,12 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     // may be read from either end: the two sets differ only on runs of even
     // length, where they fall on different cells, so both are tried, each a valid
     // count on its own.
-    base.costly[0] = CostlyCells(x, o, false);
-    base.costly[1] = CostlyCells(x, o, true);
+    for (int d = 0; d < 2; ++d) {
+        const B costly = CostlyCells(x, o, d == 1);
+        base.costly[d] = costly;
+        base.costlyTwo[d] = costly & Shr(costly, 1);
+        base.costlyOne[d] = costly ^ Shr(costly, 1);
+    }
     return base;
 }
 

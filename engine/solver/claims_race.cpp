@@ -11,10 +11,10 @@ namespace {
 // The worth of the best claim whose follow-up lies on a cell of `follow` (see
 // docs/solver.md, "The claims race"): a tall pocket 5, a pocket 4, a half pocket
 // (closed below or above, the left cells of the pairs played) 2 to 4 by what its
-// pair takes from the other side's count (`costly`, see CostlyCells); 0 when
-// there is none.
+// pair takes from the other side's count (the reading `d` of CostlyCells); 0
+// when there is none.
 template <class B>
-int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, B costly, B follow, const Orient<B>& o) {
+int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, int d, B follow, const Orient<B>& o) {
     if ((base.tallSides & follow) != 0) return 5;
     if ((base.pocketSides & follow) != 0) return 4;
     const B halves = closedBelow | closedAbove;
@@ -26,8 +26,8 @@ int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, B cos
         const B made = Shl(m & closedBelow, c) | Shr(m & closedAbove, c);
         return ((Shr(made, 1) & o.notLast) | (Shl(made, 2) & o.notFirst)) & follow;
     };
-    const B h4 = halves & costly & Shr(costly, 1);
-    const B h3 = halves & (costly ^ Shr(costly, 1));
+    const B h4 = halves & base.costlyTwo[d];
+    const B h3 = halves & base.costlyOne[d];
     const B h2 = halves & ~h4 & ~h3;
     return sides(h4) != 0 ? 4 : sides(h3) != 0 ? 3 : sides(h2) != 0 ? 2 : 0;
 }
@@ -47,20 +47,22 @@ int GainTakingFirst(const unsigned (&prefix)[5], int worth) {
 // What a race for claims knows before it chooses the contested dominoes: the
 // options, the half pockets, the contested cells and where shifts may lie. Arrays
 // [d] are for the costly cells read from the start (0) and from the end (1).
+// MakeRaceSetup sets every field: zeroing them first, at every race, took a
+// fifth of its time (a string store's start-up).
 template <class B>
 struct RaceSetup {
-    int optionCount = 0;
-    int options[2] = {0, 0};  // the options' worth: one each, two where both ends are costly
-    B optionCells{};          // the options' cells and their ends
-    B closedBelow{};          // half pockets closed below (their upper left cells)
-    B closedAbove{};          // and closed above (their lower left cells)
-    B halves{};               // both: the left cells of the pairs we play
-    int halves4[2] = {0, 0};  // half pockets worth 4, 3 and 2
-    int halves3[2] = {0, 0};
-    int halves2[2] = {0, 0};
-    B contested{};   // contested cells left for dominoes, the spare cells among them
-    B plain{};       // the same before the spare cells joined them, where follow-ups may lie
-    B shiftCells{};  // the contested cells u of shifts
+    int optionCount;
+    int options[2];  // the options' worth: one each, two where both ends are costly
+    B optionCells;   // the options' cells and their ends
+    B closedBelow;   // half pockets closed below (their upper left cells)
+    B closedAbove;   // and closed above (their lower left cells)
+    B halves;        // both: the left cells of the pairs we play
+    int halves4[2];  // half pockets worth 4, 3 and 2
+    int halves3[2];
+    int halves2[2];
+    B contested;   // contested cells left for dominoes, the spare cells among them
+    B plain;       // the same before the spare cells joined them, where follow-ups may lie
+    B shiftCells;  // the contested cells u of shifts
 };
 
 // The options' worth for each reading of the costly cells, and the cells the
@@ -83,6 +85,19 @@ B CountOptions(B options1, B options3, const ClaimsBase<B>& base, RaceSetup<B>& 
 // claim. Those of one kind in the same two lines overlap only side by side and
 // every other one is taken; two of different kinds cannot overlap, and one that
 // reaches the other's cells was taken out with it.
+// Every other one of the half pockets of one kind (marked by the left cells of
+// their squares' pairs in `found`), their squares and the cells above and below
+// them taken out of `contested`. Most races have none.
+template <class B>
+[[gnu::always_inline]] inline B TakeHalves(B found, const Orient<B>& o, B& contested) {
+    if (found == 0) return 0;
+    const int c = o.cols;
+    const B chosen = RunLeftCells(found, o);
+    const B taken = chosen | Shl(chosen, 1);
+    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+    return chosen;
+}
+
 template <class B>
 [[gnu::always_inline]] inline void FindHalfPockets(B x, const Orient<B>& o, RaceSetup<B>& setup) {
     const int c = o.cols;
@@ -90,17 +105,13 @@ template <class B>
     const B openBelow2 = Shr(x, 2 * c);
     const B notContested = x & ~contested;
     B pairs = contested & Shr(contested, 1) & o.notLast;
-    setup.closedBelow = RunLeftCells(
+    setup.closedBelow = TakeHalves(
         pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) & ~Shl(notContested, c) & ~Shl(notContested, c - 1),
-        o);
-    B taken = setup.closedBelow | Shl(setup.closedBelow, 1);
-    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
-    pairs = contested & Shr(contested, 1) & o.notLast;
-    setup.closedAbove = RunLeftCells(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
-                                         ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
-                                     o);
-    taken = setup.closedAbove | Shl(setup.closedAbove, 1);
-    contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
+        o, contested);
+    if (setup.closedBelow != 0) pairs = contested & Shr(contested, 1) & o.notLast;
+    setup.closedAbove = TakeHalves(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
+                                       ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
+                                   o, contested);
     setup.halves = setup.closedBelow | setup.closedAbove;
 }
 
@@ -108,9 +119,8 @@ template <class B>
 template <class B>
 void CountHalfPockets(const ClaimsBase<B>& base, RaceSetup<B>& setup) {
     for (int d = 0; d < 2; ++d) {
-        const B costly = base.costly[d];
-        setup.halves4[d] = Popcount(setup.halves & costly & Shr(costly, 1));
-        setup.halves3[d] = Popcount(setup.halves & (costly ^ Shr(costly, 1)));
+        setup.halves4[d] = Popcount(setup.halves & base.costlyTwo[d]);
+        setup.halves3[d] = Popcount(setup.halves & base.costlyOne[d]);
         setup.halves2[d] = Popcount(setup.halves) - setup.halves4[d] - setup.halves3[d];
     }
 }
@@ -157,15 +167,16 @@ B ShiftsBeside(const RaceSetup<B>& setup, const Orient<B>& o, B chosen) {
 
 // The claims ranked by worth, for the reading `d` of the costly cells: prefix[k]
 // (k = 0..4) claims are worth at least 5 - k (tall pockets 5, pockets 4, half
-// pockets 2 to 4, contested dominoes 1 to 3, shifts 1).
+// pockets 2 to 4, contested dominoes 1 to 3, shifts 1). `left` holds the left
+// cells of the contested dominoes chosen, `nLeft` of them: both cells of each
+// are chosen, so its worth is read off its left cell.
 template <class B>
-void RankClaims(const ClaimsBase<B>& base, const RaceSetup<B>& setup, int d, B chosen, B left, B shifts,
-                unsigned (&prefix)[5]) {
-    const B hits = base.costly[d] & chosen;
+[[gnu::always_inline]] inline void RankClaims(const ClaimsBase<B>& base, const RaceSetup<B>& setup, int d, B left,
+                                              int nLeft, B shifts, unsigned (&prefix)[5]) {
     const int nShift = Popcount(shifts & base.costly[d]);
-    const int n3 = Popcount(left & hits & Shr(hits, 1));
-    const int n2 = Popcount(left & (hits ^ Shr(hits, 1)));
-    const int n1 = Popcount(left) - n3 - n2;
+    const int n3 = Popcount(left & base.costlyTwo[d]);
+    const int n2 = Popcount(left & base.costlyOne[d]);
+    const int n1 = nLeft - n3 - n2;
     const int worth5 = base.tall;
     const int worth4 = worth5 + base.p + setup.halves4[d];
     const int worth3 = worth4 + setup.halves3[d] + n3;
@@ -186,7 +197,7 @@ int GainWithFollowUp(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const
                      const unsigned (&prefix)[5], int gainFirst) {
     const int c = o.cols;
     const B follow = setup.plain & base.costly[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
-    const int worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, base.costly[d], follow, o);
+    const int worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, d, follow, o);
     return worth != 0 ? std::max(gainFirst, GainTakingFirst(prefix, worth)) : gainFirst;
 }
 
@@ -212,8 +223,19 @@ Paired<B> ChosenDominoes(const RaceSetup<B>& setup, const Paired<B> (&allLines)[
     const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
     const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
     const B rest = setup.contested & ~lines & ~Shl(one.cells, c) & ~Shr(one.cells, c);
-    const Paired<B> two = first < 2 ? PairedWithLeft(rest, o) : PairedFromEnd(rest, o);
+    // The rest lies on the lines of the other parity alone.
+    const Paired<B> two = first < 2 ? PairedWithLeft<true>(rest, o) : PairedFromEnd<true>(rest, o);
     return {one.cells | two.cells, one.left | two.left};
+}
+
+// Whether an earlier choice of the race (their cells `tried[0..n)`) picked the
+// same contested dominoes: then everything the race counts of them is the same
+// too. The cells of a set of dominoes on lines fix their pairs: each run of them
+// pairs from its first cell. Notes the choice's cells as tried[n].
+template <class B>
+bool TriedBefore(const Paired<B>& chosen, B (&tried)[4], int n) {
+    tried[n] = chosen.cells;
+    return std::find(tried, tried + n, chosen.cells) != tried + n;
 }
 
 // The race for one choice of contested dominoes (`chosen`, left cells `left`),
@@ -224,9 +246,10 @@ template <class B>
 [[gnu::always_inline]] inline bool Tally(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o,
                                          B chosen, B left, int enoughFirst, int enoughSecond, Claims& claims) {
     const B shifts = ShiftsBeside(setup, o, chosen);
+    const int nLeft = Popcount(left);
     for (int d = 0; d < 2; ++d) {
         unsigned prefix[5];
-        RankClaims(base, setup, d, chosen, left, shifts, prefix);
+        RankClaims(base, setup, d, left, nLeft, shifts, prefix);
         const Claims shares = SharesOf(prefix);
         int gainFirst = shares.first;
         const int gainSecond = shares.second;
@@ -253,8 +276,12 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     // each choice is a valid set of claims. Runs never cross lines, so the filling
     // of the lines of one parity is that of all the lines, cut down to them.
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
+    // Choices often pick the same dominoes (runs of even length fill the same
+    // from either end): such a choice counts the same again, and is skipped.
+    B tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
+        if (TriedBefore(chosen, tried, first)) continue;
         if (Tally(base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
     }
     return claims;
@@ -262,16 +289,15 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
 
 // The claims of one choice of the race, claiming first, against one move of the
 // other side (see ClaimsChoicesAfterMove), for the reading `d` of the costly
-// cells; only the total when it falls short of `enough`.
+// cells, into `out`; only the total when it falls short of `enough`.
 template <class B>
-ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
-                               B chosen, B left, B shifts, int enough) {
-    ClaimsAfterMove<B> out;
+void AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B left, int nLeft,
+                 B shifts, int enough, ClaimsAfterMove<B>& out) {
     unsigned prefix[5];
-    RankClaims(base, setup, d, chosen, left, shifts, prefix);
+    RankClaims(base, setup, d, left, nLeft, shifts, prefix);
     const Claims shares = SharesOf(prefix);
     out.untouched = setup.options[d] + shares.first;
-    if (out.untouched < enough) return out;
+    if (out.untouched < enough) return;
     // Taking away one claim worth w lowers the first claimer's share by one at
     // each of the w levels it reaches where the count of claims is odd.
     int oddLevels = 0;
@@ -285,12 +311,11 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
 
     const int c = o.cols;
     const B costly = base.costly[d];
-    const B hits = costly & chosen;
-    const B dom3 = left & hits & Shr(hits, 1);
-    const B dom2 = left & (hits ^ Shr(hits, 1));
+    const B dom3 = left & base.costlyTwo[d];
+    const B dom2 = left & base.costlyOne[d];
     const B dom1 = left & ~dom3 & ~dom2;
-    const B half4 = setup.halves & costly & Shr(costly, 1);
-    const B half3 = setup.halves & (costly ^ Shr(costly, 1));
+    const B half4 = setup.halves & base.costlyTwo[d];
+    const B half3 = setup.halves & base.costlyOne[d];
     const B half2 = setup.halves & ~half4 & ~half3;
     // A half pocket's square: marked by its upper left cell when closed below, by
     // its lower left cell when closed above.
@@ -307,7 +332,6 @@ ClaimsAfterMove<B> AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& se
     out.cells[3] = halfCells(half3) | dominoCells(dom3);
     out.cells[4] = base.pocketCells | halfCells(half4);
     out.cells[5] = base.tallCells;
-    return out;
 }
 
 // The choices of the race, with or without options, that give the first claimer
@@ -317,11 +341,14 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
                       ClaimsAfterMove<B>* out, int& n) {
     const RaceSetup<B> setup = MakeRaceSetup<kWithOptions>(x, base, o, options1, options3);
     const Paired<B> allLines[2] = {PairedWithLeft(setup.contested, o), PairedFromEnd(setup.contested, o)};
+    B tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
+        if (TriedBefore(chosen, tried, first)) continue;
         const B shifts = ShiftsBeside(setup, o, chosen.cells);
+        const int nLeft = Popcount(chosen.left);
         for (int d = 0; d < 2; ++d) {
-            out[n] = AfterMoveOf(base, setup, o, d, chosen.cells, chosen.left, shifts, enough);
+            AfterMoveOf(base, setup, o, d, chosen.left, nLeft, shifts, enough, out[n]);
             if (out[n].untouched >= enough) ++n;
         }
     }

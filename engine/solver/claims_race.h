@@ -35,11 +35,13 @@ Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst = 1 << 20, i
 // docs/solver.md, "Moves away from the claims"): no move of the other side
 // covers cells of two claims, and what the player, claiming first, still gets
 // after it depends only on the worth of the claim it covers.
+// Left unset until ClaimsChoicesAfterMove fills them in: an array of them zeroed
+// at every position searched cost more than the moves away themselves.
 template <class B>
 struct ClaimsAfterMove {
-    B cells[6]{};        // [w]: cells of the claims worth w; [0]: options, their ends included
-    int after[6]{};      // what the player still gets after a move on cells[w]
-    int untouched = -1;  // and after a move on no claim
+    B cells[6];     // [w]: cells of the claims worth w; [0]: options, their ends included
+    int after[6];   // what the player still gets after a move on cells[w]
+    int untouched;  // and after a move on no claim
 };
 
 // The ways the race for claims chooses its claims: with options or without, the
@@ -67,6 +69,24 @@ int ClaimsLeftAfter(const ClaimsAfterMove<B>& claims, B move) {
         }
     }
     return kinds > 1 ? -1 : left;
+}
+
+// The cells p of `o` such that the other side's move on p and p + o.cols (its
+// dominoes lie across the lines of `o`) leaves the player at least `need`: as
+// ClaimsLeftAfter tells for that move, for all of them at once.
+template <class B>
+B MovesAcrossLeaving(const ClaimsAfterMove<B>& claims, int need, const Orient<B>& o) {
+    B seen{};       // moves on a claim of a kind before
+    B twice{};      // moves on claims of two kinds
+    B tooLittle{};  // moves on a claim that leaves too little
+    for (int w = 0; w <= 5; ++w) {
+        const B on = claims.cells[w] | Shr(claims.cells[w], o.cols);
+        twice |= seen & on;
+        seen |= on;
+        if (claims.after[w] < need) tooLittle |= on;
+    }
+    const B one = claims.untouched >= need ? ~tooLittle : seen & ~tooLittle;
+    return (one & ~twice) | (-1 >= need ? twice : B{0});
 }
 
 }  // namespace solver::detail

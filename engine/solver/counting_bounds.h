@@ -38,10 +38,16 @@ public:
         if (ClaimsOutOfReach(need, Popcount(x_ & ~safeX_))) return false;
         return mySafe_ + CountClaims(x_, safeX_, ox_, need).first > opMax_;
     }
-    bool ClaimsLose() const {
+    // ClaimsLose also tells, in `opFirst` (when not null), the most the
+    // opponent's race gives it claiming first, over every choice: counted in
+    // full once the race fails, -1 when it was not run.
+    bool ClaimsLose(int* opFirst = nullptr) const {
+        if (opFirst != nullptr) *opFirst = -1;
         const int need = myMax_ - opSafe_;
         if (ClaimsOutOfReach(need, Popcount(y_ & ~safeY_))) return false;
-        return opSafe_ + CountClaims(y_, safeY_, oy_, 1 << 20, need).second >= myMax_;
+        const Claims theirs = CountClaims(y_, safeY_, oy_, 1 << 20, need);
+        if (opFirst != nullptr) *opFirst = theirs.first;
+        return opSafe_ + theirs.second >= myMax_;
     }
 
 private:

@@ -7,12 +7,23 @@ namespace solver::detail {
 
 namespace {
 
-// Whether a cell of `cells` has a neighbour along its line in `set`. Cells added
-// to a set where none has one each make a run of one cell, which adds no domino
-// to its Pairs: the count stays, and is not worked out again.
+// What our safe moves lose when the move at `a` covers cells a, a + 1 of them.
 template <class B>
-bool HasLineNeighbourIn(B cells, B set, const Orient<B>& o) {
-    return (cells & ((Shl(set, 1) & o.notFirst) | (Shr(set, 1) & o.notLast))) != 0;
+int SafeLost(const FillCosts<B>& costs, B safe, int a) {
+    const bool first = Has(safe, a);
+    const bool second = Has(safe, a + 1);
+    if (first && second) return Has(costs.pairCostsTwo, a) ? 2 : 1;
+    if (first) return Has(costs.oneCostsNone, a) ? 0 : 1;
+    return second && !Has(costs.oneCostsNone, a + 1) ? 1 : 0;
+}
+
+// What a set gains when cell b (`first`), b + 1 (`second`) or both, off it and
+// on one line, join it.
+template <class B>
+int GainOfAdding(const AddGains<B>& gains, int b, bool first, bool second) {
+    if (first && second) return Has(gains.pairGainsTwo, b) ? 2 : 1;
+    if (first) return Has(gains.oneGains, b) ? 1 : 0;
+    return second && Has(gains.oneGains, b + 1) ? 1 : 0;
 }
 
 }  // namespace
@@ -41,6 +52,10 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
     // Bit a: the cell above (below) a is empty and becomes ours alone once a is filled.
     const B upSafe = Shl(x & ~above, c);
     const B downSafe = Shr(x & ~below, c);
+    // Bit a: the move covers a cell of ours alone or makes one; most moves do
+    // neither, and their safe moves are not looked at.
+    const B safeOrMade = mySafe | upSafe | downSafe;
+    const B changesSafe = safeOrMade | Shr(safeOrMade, 1);
     // Bit a: the cell before a (after a + 1) is the first (last) of the run and
     // becomes the opponent's alone once the move is played.
     const B opBefore = Shl(myStarts, 1) & ox.notFirst;
@@ -49,51 +64,112 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
     // costs the opponent one of its own, or none.
     const B myLossTwo = FillCostsOf(x, ox).pairCostsTwo;
     const B opLossNone = FillCostsOf(y, oy).oneCostsNone;
-    const int mySafePairs = Pairs(mySafe, ox);
-    const int opSafePairs = Pairs(opSafe, oy);
+    // How each side's safe moves change as cells are covered or made its own:
+    // read off per cell, where a count of the whole set for each move took half
+    // of this function's time.
+    const CountChanges<B> mine = CountChangesOf(mySafe, ox);
+    const CountChanges<B> theirs = CountChangesOf(opSafe, oy);
     const int* other = g.across[s].data();
     const int* place = g.place[s].data();
     int n = 0;
-    for (B m = anchors; m != 0; m &= m - 1) {
-        const int a = LowestBit(m);
+    ForEachBit(anchors, [&](int a) {
         if (!Has(contested, a)) {
             moves[n++] = Move{kLastScore + place[a], a};
-            continue;
+            return;
         }
         const int myLoss = Has(myLossTwo, a) ? 2 : 1;
         const int opLoss = (Has(opLossNone, other[a]) ? 0 : 1) + (Has(opLossNone, other[a + 1]) ? 0 : 1);
         int score = opLoss - myLoss;
-        const B cells = Bit<B>(a) | Bit<B>(a + 1);
-        const B made = Shr(upSafe & cells, c) | Shl(downSafe & cells, c);
-        if ((mySafe & cells) != 0) {
-            score += Pairs((mySafe & ~cells) | made, ox) - mySafePairs;
-        } else if (made != 0 && HasLineNeighbourIn(made, mySafe | made, ox)) {
-            score += Pairs(mySafe | made, ox) - mySafePairs;
+        // The cells made ours lie on the lines above and below, those covered on
+        // the move's own: each line's count changes on its own.
+        if (Has(changesSafe, a)) {
+            score += GainOfAdding(mine.add, a - c, Has(upSafe, a), Has(upSafe, a + 1)) +
+                     GainOfAdding(mine.add, a + c, Has(downSafe, a), Has(downSafe, a + 1)) -
+                     SafeLost(mine.fill, mySafe, a);
         }
-        if (Has(opBefore | opAfter, a)) {
-            B added = 0;
-            if (Has(opBefore, a)) added |= Bit<B>(other[a - 1]);
-            if (Has(opAfter, a)) added |= Bit<B>(other[a + 2]);
-            if (HasLineNeighbourIn(added, opSafe | added, oy)) score -= Pairs(opSafe | added, oy) - opSafePairs;
-        }
+        // The opponent's lone cells lie on two of its lines.
+        if (Has(opBefore, a) && Has(theirs.add.oneGains, other[a - 1])) --score;
+        if (Has(opAfter, a) && Has(theirs.add.oneGains, other[a + 2])) --score;
         moves[n++] = Move{score * kScoreUnit + place[a], a};
-    }
+    });
     return n;
 }
 
+namespace {
+
+// A move's score, then its place in the list, the earlier first: no two moves
+// share a key, and the key tells the place.
+std::int64_t RankKey(const Move& m, int i) { return static_cast<std::int64_t>(m.score) * 256 + (255 - i); }
+int PlaceOf(std::int64_t key) { return 255 - static_cast<int>(key & 255); }
+
+// The keys of the K best moves, best first: each move's key sinks through them,
+// each step a max and a min, no branch on the scores.
+template <int K>
+void KeysOfBest(const Move* moves, int n, std::int64_t* keys) {
+    std::int64_t top[K];
+    std::fill(top, top + K, INT64_MIN);
+    for (int i = 0; i < n; ++i) {
+        std::int64_t key = RankKey(moves[i], i);
+        for (int j = 0; j < K; ++j) {
+            const std::int64_t higher = std::max(top[j], key);
+            key = std::min(top[j], key);
+            top[j] = higher;
+        }
+    }
+    std::copy(top, top + K, keys);
+}
+
+constexpr int kFewest = 8;  // up to this many best moves are found in one pass
+using KeysOfBestFn = void (*)(const Move*, int, std::int64_t*);
+constexpr KeysOfBestFn kKeysOfBest[kFewest + 1] = {nullptr,       KeysOfBest<1>, KeysOfBest<2>,
+                                                   KeysOfBest<3>, KeysOfBest<4>, KeysOfBest<5>,
+                                                   KeysOfBest<6>, KeysOfBest<7>, KeysOfBest<8>};
+
+// The same for any k: each pass takes the highest key below the last one taken.
+void KeysOfBestByPasses(const Move* moves, int n, int k, std::int64_t* keys) {
+    std::int64_t last = INT64_MAX;
+    for (int j = 0; j < k; ++j) {
+        std::int64_t best = INT64_MIN;
+        for (int i = 0; i < n; ++i) {
+            const std::int64_t key = RankKey(moves[i], i);
+            best = key < last && key > best ? key : best;
+        }
+        keys[j] = last = best;
+    }
+}
+
+}  // namespace
+
 // Moves the `k` highest scores to the front, highest first, the first of equal
 // ones first; the others keep their order. Just what a full sort would put
-// there, which is all a node that wins with one of them needs.
+// there, which is all a node that wins with one of them needs. The best are
+// found in one pass with no branch on the scores, then the others close up
+// behind them: k passes, each shifting the rest along, took 2.5 % of the
+// instructions of a 9 x 9 search, and a pass inserting each move among the best
+// so far mispredicted its branches for 5 % of the time of a 9 x 8 one.
 void BringBestToFront(Move* moves, int n, int k) {
-    for (int j = 0; j < std::min(k, n); ++j) {
-        int best = j;
-        for (int i = j + 1; i < n; ++i) {
-            if (moves[i].score > moves[best].score) best = i;
-        }
-        const Move m = moves[best];
-        for (int i = best; i > j; --i) moves[i] = moves[i - 1];
-        moves[j] = m;
+    k = std::min(k, n);
+    if (k <= 0) return;
+    constexpr int kMostMoves = kWordCells + 1;  // a free move besides those on the board
+    static_assert(kMostMoves <= 256, "a move's place fits in its key");
+    std::int64_t keys[kMostMoves];
+    if (k <= kFewest)
+        kKeysOfBest[k](moves, n, keys);
+    else
+        KeysOfBestByPasses(moves, n, k, keys);
+    int taken[kMostMoves];
+    Move front[kMostMoves];
+    for (int j = 0; j < k; ++j) {
+        taken[j] = PlaceOf(keys[j]);
+        front[j] = moves[taken[j]];
     }
+    // The stretch before the j-th place taken (in order) moves on by k - j.
+    std::sort(taken, taken + k);
+    for (int j = k - 1; j >= 0; --j) {
+        const int from = j > 0 ? taken[j - 1] + 1 : 0;
+        std::copy_backward(moves + from, moves + taken[j], moves + taken[j] + (k - j));
+    }
+    std::copy(front, front + k, moves);
 }
 
 // Highest score first; equal scores keep their order.

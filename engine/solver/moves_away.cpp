@@ -7,31 +7,31 @@ namespace solver::detail {
 
 template <class B>
 MovesAway<B> MovesAwayFromClaims(B x, B y, B safeY, const Orient<B>& ox, const Orient<B>& oy, const int* across,
-                                 int myFree, int opFree, B kept) {
+                                 int myFree, int opFree, B kept, int opFirst) {
     MovesAway<B> out;
     const int need = Pairs(x, ox) + myFree - Pairs(safeY, oy) - opFree;
     if (ClaimsOutOfReach(need, Popcount(y & ~safeY))) return out;
+    // Each choice's claims after no move are at most what that count found.
+    if (opFirst >= 0 && opFirst < need) return out;
     ClaimsAfterMove<B> theirs[kRaceChoices];
     const int choices = ClaimsChoicesAfterMove(y, safeY, oy, need, theirs);
     if (choices == 0) return out;
     out.freeMoveLoses = true;
-    for (B m = kept; m != 0; m &= m - 1) {
-        const int a = LowestBit(m);
-        const B cells = Bit<B>(across[a]) | Bit<B>(across[a + 1]);
-        for (int i = 0; i < choices; ++i) {
-            if (ClaimsLeftAfter(theirs[i], cells) >= need) {
-                out.losing |= Bit<B>(a);
-                break;
-            }
-        }
-    }
+    // Our move at a covers across[a] and across[a + 1], a line further on in the
+    // opponent's view: the choices tell all such moves at once, and each of ours
+    // is read off them.
+    B leaving{};
+    for (int i = 0; i < choices; ++i) leaving |= MovesAcrossLeaving(theirs[i], need, oy);
+    ForEachBit(kept, [&](int a) {
+        if (Has(leaving, across[a])) out.losing |= Bit<B>(a);
+    });
     return out;
 }
 
 template MovesAway<std::uint64_t> MovesAwayFromClaims(std::uint64_t, std::uint64_t, std::uint64_t,
                                                       const Orient<std::uint64_t>&, const Orient<std::uint64_t>&,
-                                                      const int*, int, int, std::uint64_t);
+                                                      const int*, int, int, std::uint64_t, int);
 template MovesAway<U128> MovesAwayFromClaims(U128, U128, U128, const Orient<U128>&, const Orient<U128>&, const int*,
-                                             int, int, U128);
+                                             int, int, U128, int);
 
 }  // namespace solver::detail

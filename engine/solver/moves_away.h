@@ -17,9 +17,12 @@ struct MovesAway {
 // after which the opponent (empty cells `y` and the cells it alone can fill
 // `safeY`, in its view `oy`), claiming first with some choice of its race for
 // claims, still gets enough to win. `across` maps a cell of our view to the same
-// cell in the opponent's; `myFree` and `opFree` are the free moves.
+// cell in the opponent's; `myFree` and `opFree` are the free moves. `opFirst`,
+// when not -1, is what CountClaims found the opponent's race gives it claiming
+// first over every choice (see CountingBounds::ClaimsLose): below what it needs,
+// no choice is enough, and none is tried again.
 template <class B>
 MovesAway<B> MovesAwayFromClaims(B x, B y, B safeY, const Orient<B>& ox, const Orient<B>& oy, const int* across,
-                                 int myFree, int opFree, B kept);
+                                 int myFree, int opFree, B kept, int opFirst = -1);
 
 }  // namespace solver::detail

@@ -73,6 +73,43 @@ TEST(FillCosts, MatchRecountingAcrossShapes) {
              [&](auto word, int rows, int cols) { CheckFillCosts<decltype(word)>(rows, cols, rng); });
 }
 
+// For every cell off the set and every pair of neighbouring ones on a line: the
+// dominoes the largest count gains when they join the set equal the count after
+// less the count before; the costs of filling read alongside are FillCostsOf's.
+template <class B>
+void CheckAddGains(int rows, int cols, std::mt19937& rng) {
+    const Orient<B> o = Orient<B>::Make(rows, cols);
+    for (const double share : {0.3, 0.6, 0.8}) {
+        for (int trial = 0; trial < 100; ++trial) {
+            const B x = RandomCells<B>(rows * cols, share, rng);
+            const solver::detail::CountChanges<B> changes = solver::detail::CountChangesOf(x, o);
+            const solver::detail::FillCosts<B> costs = solver::detail::FillCostsOf(x, o);
+            ASSERT_TRUE(changes.fill.oneCostsNone == costs.oneCostsNone &&
+                        changes.fill.pairCostsTwo == costs.pairCostsTwo);
+            const int before = solver::detail::Pairs(x, o);
+            for (int i = 0; i < rows * cols; ++i) {
+                if (solver::detail::Has(x, i)) continue;
+                const B one = solver::detail::Bit<B>(i);
+                ASSERT_EQ(solver::detail::Has(changes.add.oneGains, i) ? 1 : 0,
+                          solver::detail::Pairs<B>(x | one, o) - before)
+                    << "cell " << i;
+                if (i % cols + 1 < cols && !solver::detail::Has(x, i + 1)) {
+                    const B two = one | solver::detail::Bit<B>(i + 1);
+                    ASSERT_EQ(solver::detail::Has(changes.add.pairGainsTwo, i) ? 2 : 1,
+                              solver::detail::Pairs<B>(x | two, o) - before)
+                        << "pair at " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(AddGains, MatchRecountingAcrossShapes) {
+    std::mt19937 rng(9);
+    OnShapes({{1, 64}, {8, 8}, {5, 11}, {64, 1}}, {{1, 128}, {11, 11}, {8, 16}, {16, 8}},
+             [&](auto word, int rows, int cols) { CheckAddGains<decltype(word)>(rows, cols, rng); });
+}
+
 // Whole runs inside a set of cells, against a walk along every line.
 template <class B>
 void CheckWholeRunsInside(int rows, int cols, std::mt19937& rng) {
@@ -123,6 +160,11 @@ void CheckPairedPerLine(int rows, int cols, std::mt19937& rng) {
             const auto endAlone = solver::detail::PairedFromEnd(static_cast<B>(x & lines), o);
             ASSERT_TRUE(leftAlone.cells == (left.cells & lines) && leftAlone.left == (left.left & lines));
             ASSERT_TRUE(endAlone.cells == (end.cells & lines) && endAlone.left == (end.left & lines));
+            // Cells on the lines of one parity fill the same with a single sum.
+            const auto leftOneSum = solver::detail::PairedWithLeft<true>(static_cast<B>(x & lines), o);
+            const auto endOneSum = solver::detail::PairedFromEnd<true>(static_cast<B>(x & lines), o);
+            ASSERT_TRUE(leftOneSum.cells == leftAlone.cells && leftOneSum.left == leftAlone.left);
+            ASSERT_TRUE(endOneSum.cells == endAlone.cells && endOneSum.left == endAlone.left);
         }
         // Filled from the end, a run leaves out its first cell when odd, and every
         // domino starts on a left cell whose right neighbour is paired too.
@@ -134,7 +176,7 @@ void CheckPairedPerLine(int rows, int cols, std::mt19937& rng) {
 
 TEST(PairedFilling, SameCellsLineByLine) {
     std::mt19937 rng(7);
-    OnShapes({{8, 8}, {7, 9}, {2, 32}, {64, 1}}, {{11, 11}, {8, 16}},
+    OnShapes({{8, 8}, {7, 9}, {2, 32}, {64, 1}}, {{11, 11}, {8, 16}, {2, 64}, {128, 1}},
              [&](auto word, int rows, int cols) { CheckPairedPerLine<decltype(word)>(rows, cols, rng); });
 }
 

@@ -210,6 +210,16 @@ TEST_P(MovesAwayFromClaims, Lose) {
         const std::uint64_t anchors = solver::detail::Anchors(v.x, v.ox);
         const solver::detail::MovesAway<std::uint64_t> away = solver::detail::MovesAwayFromClaims(
             v.x, v.y, v.safeY, v.ox, v.oy, g.across[v.s].data(), v.myFree, v.opFree, anchors);
+        // The opponent's race as the judgement of a child counts it leaves them
+        // the same, though none of their choices is tried again below its need.
+        int opFirst = -1;
+        const solver::detail::CountingBounds<std::uint64_t> bounds(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, v.myFree,
+                                                                   v.opFree);
+        if (!bounds.ClaimsLose(&opFirst)) {
+            const solver::detail::MovesAway<std::uint64_t> known = solver::detail::MovesAwayFromClaims(
+                v.x, v.y, v.safeY, v.ox, v.oy, g.across[v.s].data(), v.myFree, v.opFree, anchors, opFirst);
+            EXPECT_TRUE(known.losing == away.losing && known.freeMoveLoses == away.freeMoveLoses) << Describe(full);
+        }
         if (away.losing == 0 && !away.freeMoveLoses) return;
         const int need = solver::detail::Pairs(v.x, v.ox) + v.myFree - solver::detail::Pairs(v.safeY, v.oy) - v.opFree;
         solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
@@ -217,6 +227,13 @@ TEST_P(MovesAwayFromClaims, Lose) {
         std::uint64_t claimCells = 0;
         for (int k = 0; k < choices; ++k) {
             for (const std::uint64_t cells : theirs[k].cells) claimCells |= cells;
+            // All the moves across at once, as the claims left after each tell.
+            const std::uint64_t leaving = solver::detail::MovesAcrossLeaving(theirs[k], need, v.oy);
+            for (int p = 0; p + v.oy.cols < c.rows * c.cols; ++p) {
+                const std::uint64_t move = std::uint64_t{1} << p | std::uint64_t{1} << (p + v.oy.cols);
+                ASSERT_EQ(solver::detail::ClaimsLeftAfter(theirs[k], move) >= need, solver::detail::Has(leaving, p))
+                    << "cell " << p;
+            }
         }
         const std::vector<int> moves = solver_test::LegalMoves(full, side);
         const std::vector<bool> wins = judge.MovesThatWin(full, side);
