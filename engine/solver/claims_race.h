@@ -52,28 +52,14 @@ inline constexpr int kRaceChoices = 16;
 // Fills `out` with the choices of the race for claims that give the player of
 // `o`, claiming first, at least `enough` (`safe` as for CountClaims); returns how
 // many. A move of the other side after which one of them still gives enough
-// (see ClaimsLeftAfter) leaves the player that much.
+// (see MovesAcrossLeaving) leaves the player that much.
 template <class B>
 int ClaimsChoicesAfterMove(B x, B safe, const Orient<B>& o, int enough, ClaimsAfterMove<B> (&out)[kRaceChoices]);
 
-// What the player still gets after the other side's move on the cells `move`;
-// -1 should the move reach two kinds of claims.
-template <class B>
-int ClaimsLeftAfter(const ClaimsAfterMove<B>& claims, B move) {
-    int left = claims.untouched;
-    int kinds = 0;
-    for (int w = 0; w <= 5; ++w) {
-        if ((claims.cells[w] & move) != 0) {
-            left = claims.after[w];
-            ++kinds;
-        }
-    }
-    return kinds > 1 ? -1 : left;
-}
-
 // The cells p of `o` such that the other side's move on p and p + o.cols (its
-// dominoes lie across the lines of `o`) leaves the player at least `need`: as
-// ClaimsLeftAfter tells for that move, for all of them at once.
+// dominoes lie across the lines of `o`) leaves the player at least `need`, for
+// all of them at once: claims.untouched after a move on no claim, after[w] after
+// one on claims worth w, nothing after one on claims of two kinds.
 template <class B>
 B MovesAcrossLeaving(const ClaimsAfterMove<B>& claims, int need, const Orient<B>& o) {
     B seen{};       // moves on a claim of a kind before

@@ -25,6 +25,21 @@
 
 namespace {
 
+// What the player still gets after the other side's move on the cells `move`,
+// read one move at a time: the reference for MovesAcrossLeaving; -1 should the
+// move reach two kinds of claims.
+int ClaimsLeftAfter(const solver::detail::ClaimsAfterMove<std::uint64_t>& claims, std::uint64_t move) {
+    int left = claims.untouched;
+    int kinds = 0;
+    for (int w = 0; w <= 5; ++w) {
+        if ((claims.cells[w] & move) != 0) {
+            left = claims.after[w];
+            ++kinds;
+        }
+    }
+    return kinds > 1 ? -1 : left;
+}
+
 using solver::Position;
 using solver::Side;
 using solver::detail::Geometry;
@@ -231,8 +246,7 @@ TEST_P(MovesAwayFromClaims, Lose) {
             const std::uint64_t leaving = solver::detail::MovesAcrossLeaving(theirs[k], need, v.oy);
             for (int p = 0; p + v.oy.cols < c.rows * c.cols; ++p) {
                 const std::uint64_t move = std::uint64_t{1} << p | std::uint64_t{1} << (p + v.oy.cols);
-                ASSERT_EQ(solver::detail::ClaimsLeftAfter(theirs[k], move) >= need, solver::detail::Has(leaving, p))
-                    << "cell " << p;
+                ASSERT_EQ(ClaimsLeftAfter(theirs[k], move) >= need, solver::detail::Has(leaving, p)) << "cell " << p;
             }
         }
         const std::vector<int> moves = solver_test::LegalMoves(full, side);
