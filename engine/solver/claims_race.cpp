@@ -188,16 +188,55 @@ template <class B>
     prefix[4] = static_cast<unsigned>(worth2 + n1 + nShift);
 }
 
-// A claim with a follow-up taken first gains at most one, and only when the
-// number of claims is even (see docs/solver.md, "The claims race"); the
-// follow-up's cell u is a costly one kept, with the cells above and below it, off
-// every claim. The first claimer's gain with it, or `gainFirst` without.
+// The worth of the best claim played as a pair (a contested domino, or the open
+// pair of a half pocket) whose play leaves a follow-up domino on the two cells
+// next to it across the lines (see docs/solver.md, "The claims race"), 0 when
+// there is none. Once the pair is played, only moves through those two cells and
+// the two beyond them can spoil that domino: its cells must be off every claim
+// (a half pocket's cells past its open pair are its own alone), and those beyond
+// filled or off every claim. `left` holds the left cells of the contested dominoes.
 template <class B>
-int GainWithFollowUp(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
-                     const unsigned (&prefix)[5], int gainFirst) {
+int DominoFollowUpWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
+                        B left) {
     const int c = o.cols;
-    const B follow = setup.plain & base.costly[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
-    const int worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, d, follow, o);
+    const B unclaimed = setup.plain & ~claimed;
+    const B taken = x & ~unclaimed;
+    const B beyondTaken = taken | Shr(taken, 1);  // pairs, by their left cell, with a cell taken
+    const B freePairs = Anchors(unclaimed, o);
+    const B pastOpenPair = Anchors(base.contested, o);
+    const B below =
+        ((left & Shr(freePairs, c)) | (setup.closedAbove & Shr(pastOpenPair, c))) & ~Shr(beyondTaken, 2 * c);
+    const B above =
+        ((left & Shl(freePairs, c)) | (setup.closedBelow & Shl(pastOpenPair, c))) & ~Shl(beyondTaken, 2 * c);
+    const B played = below | above;
+    if (played == 0) return 0;
+    const B halves = played & setup.halves;
+    const B dominoes = played & left;
+    const B two = base.costlyTwo[d];
+    const B one = base.costlyOne[d];
+    if ((halves & two) != 0) return 4;
+    if (((halves & one) | (dominoes & two)) != 0) return 3;
+    if ((halves | (dominoes & one)) != 0) return 2;
+    return 1;
+}
+
+// A claim with a follow-up (worth one) taken first gains at most one, and only
+// when the number of claims is even (see docs/solver.md, "The claims race"). Two
+// kinds of follow-up: a shift beside the pair a pocket or a half pocket makes
+// safe (its cell u a costly one kept, with the cells above and below it, off
+// every claim), and a domino next to a pair played (DominoFollowUpWorth). The
+// claim taken first is the best one with either. The first claimer's gain with
+// it, or `gainFirst` without.
+template <class B>
+int GainWithFollowUp(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
+                     B left, const unsigned (&prefix)[5], int gainFirst) {
+    const int c = o.cols;
+    int worth = 0;
+    if ((base.tallSides | base.pocketSides | setup.halves) != 0) {
+        const B follow = setup.plain & base.costly[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
+        worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, d, follow, o);
+    }
+    if (worth < 4) worth = std::max(worth, DominoFollowUpWorth(x, base, setup, o, d, claimed, left));
     return worth != 0 ? std::max(gainFirst, GainTakingFirst(prefix, worth)) : gainFirst;
 }
 
@@ -243,7 +282,7 @@ bool TriedBefore(const Paired<B>& chosen, B (&tried)[4], int n) {
 // FindHalfPockets are called from both races, with options and without, and
 // would not be inlined: a call costs 7 % of the whole search.
 template <class B>
-[[gnu::always_inline]] inline bool Tally(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o,
+[[gnu::always_inline]] inline bool Tally(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o,
                                          B chosen, B left, int enoughFirst, int enoughSecond, Claims& claims) {
     const B shifts = ShiftsBeside(setup, o, chosen);
     const int nLeft = Popcount(left);
@@ -253,9 +292,8 @@ template <class B>
         const Claims shares = SharesOf(prefix);
         int gainFirst = shares.first;
         const int gainSecond = shares.second;
-        if (setup.options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0 &&
-            (base.tallSides | base.pocketSides | setup.halves) != 0) {
-            gainFirst = GainWithFollowUp(base, setup, o, d, chosen | shifts, prefix, gainFirst);
+        if (setup.options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0) {
+            gainFirst = GainWithFollowUp(x, base, setup, o, d, chosen | shifts, left, prefix, gainFirst);
         }
         claims.first = std::max(claims.first, setup.options[d] + gainFirst);
         claims.second = std::max(claims.second, setup.options[d] + gainSecond);
@@ -282,7 +320,7 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
         if (TriedBefore(chosen, tried, first)) continue;
-        if (Tally(base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
+        if (Tally(x, base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
     }
     return claims;
 }
