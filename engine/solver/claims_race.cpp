@@ -220,24 +220,48 @@ int DominoFollowUpWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setu
     return 1;
 }
 
-// A claim with a follow-up (worth one) taken first gains at most one, and only
-// when the number of claims is even (see docs/solver.md, "The claims race"). Two
-// kinds of follow-up: a shift beside the pair a pocket or a half pocket makes
-// safe (its cell u a costly one kept, with the cells above and below it, off
-// every claim), and a domino next to a pair played (DominoFollowUpWorth). The
-// claim taken first is the best one with either. The first claimer's gain with
-// it, or `gainFirst` without.
+// The worth of the best claim that leaves a follow-up (worth one) once played,
+// 0 when there is none. Two kinds of follow-up: a shift beside the pair a pocket
+// or a half pocket makes safe (its cell u a costly one kept, with the cells above
+// and below it, off every claim), and a domino next to a pair played
+// (DominoFollowUpWorth). See docs/solver.md, "The claims race".
 template <class B>
-int GainWithFollowUp(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
-                     B left, const unsigned (&prefix)[5], int gainFirst) {
+int FollowUpClaimWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
+                       B left) {
     const int c = o.cols;
     int worth = 0;
     if ((base.tallSides | base.pocketSides | setup.halves) != 0) {
         const B follow = setup.plain & base.costly[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
         worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, d, follow, o);
     }
-    if (worth < 4) worth = std::max(worth, DominoFollowUpWorth(x, base, setup, o, d, claimed, left));
-    return worth != 0 ? std::max(gainFirst, GainTakingFirst(prefix, worth)) : gainFirst;
+    return worth < 4 ? std::max(worth, DominoFollowUpWorth(x, base, setup, o, d, claimed, left)) : worth;
+}
+
+// What the second claimer gets with a claim worth `worth` that leaves a
+// follow-up, or `gainSecond` without: the first claimer either spoils that claim
+// (the follow-up with it) and the race goes on without them, or spoils the best
+// of the others, after which the second claimer takes that claim first or races
+// as usual; the first claimer chooses the lesser.
+inline int SecondWithFollowUp(const unsigned (&prefix)[5], int worth, int gainSecond) {
+    unsigned without[5];  // the other claims
+    for (int k = 0; k < 5; ++k) without[k] = prefix[k] - (k >= 5 - worth ? 1u : 0u);
+    int spoilt = 0;
+    for (const unsigned pk : without) spoilt += static_cast<int>((pk + 1) / 2);
+    int best = 0;  // worth the best of the others, 0: none
+    for (int k = 0; k < 5 && best == 0; ++k) {
+        if (without[k] > 0) best = 5 - k;
+    }
+    int kept = GainTakingFirst(prefix, worth);
+    if (best != 0) {
+        unsigned rest[5];
+        int asUsual = 0;
+        for (int k = 0; k < 5; ++k) {
+            rest[k] = prefix[k] - (k >= 5 - best ? 1u : 0u);
+            asUsual += static_cast<int>((rest[k] + 1) / 2);
+        }
+        kept = std::max(asUsual, GainTakingFirst(rest, worth));
+    }
+    return std::max(gainSecond, std::min(spoilt, kept));
 }
 
 // The totals of the first and the second claimer from the ranked claims: the
@@ -291,9 +315,16 @@ template <class B>
         RankClaims(base, setup, d, left, nLeft, shifts, prefix);
         const Claims shares = SharesOf(prefix);
         int gainFirst = shares.first;
-        const int gainSecond = shares.second;
-        if (setup.options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0) {
-            gainFirst = GainWithFollowUp(x, base, setup, o, d, chosen | shifts, left, prefix, gainFirst);
+        int gainSecond = shares.second;
+        // A follow-up gains at most one, and the first claimer gains only when
+        // the number of claims is even (see docs/solver.md, "The claims race").
+        const bool firstShort = setup.options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0;
+        const bool secondShort = setup.options[d] + gainSecond + 1 == enoughSecond;
+        if (firstShort || secondShort) {
+            if (const int worth = FollowUpClaimWorth(x, base, setup, o, d, chosen | shifts, left); worth != 0) {
+                if (firstShort) gainFirst = std::max(gainFirst, GainTakingFirst(prefix, worth));
+                if (secondShort) gainSecond = SecondWithFollowUp(prefix, worth, gainSecond);
+            }
         }
         claims.first = std::max(claims.first, setup.options[d] + gainFirst);
         claims.second = std::max(claims.second, setup.options[d] + gainSecond);

@@ -281,8 +281,9 @@ INSTANTIATE_TEST_SUITE_P(Boards, MovesAwayFromClaims,
 // Small positions that the counts decide only through one kind of claim each
 // (without it they say nothing), rightly: a tall pocket, a pocket whose run leaves
 // a column back in the race, a shift beside an even safe run, a claim taken first
-// for the follow-up beside the pair it makes safe, and one taken first for the
-// domino it leaves next to the pair played. Boards of 4 x 5 cells,
+// for the follow-up beside the pair it makes safe, one taken first for the domino
+// it leaves next to the pair played, and the second claimer's follow-up, which
+// proves a loss for the side to move. Boards of 4 x 5 cells,
 // row by row ('#' filled), no free moves.
 struct ShapeCase {
     const char* name;
@@ -335,7 +336,9 @@ INSTANTIATE_TEST_SUITE_P(Claims, ClaimShapes,
                                            ShapeCase{"followUpH", "#########..#........", 0, 1},
                                            ShapeCase{"followUpV", "########...##.......", 1, 1},
                                            ShapeCase{"followUpDominoH", "....#...##..###.####", 0, 1},
-                                           ShapeCase{"followUpDominoV", "#..........#########", 1, 1}),
+                                           ShapeCase{"followUpDominoV", "#..........#########", 1, 1},
+                                           ShapeCase{"followUpSecondH", ".......#...#..#.#.##", 0, -1},
+                                           ShapeCase{"followUpSecondV", "......##..........##", 1, -1}),
                          CaseName());
 
 // Small positions that the claims race leaves open and the packing of both views
