@@ -237,29 +237,37 @@ int FollowUpClaimWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup
     return worth < 4 ? std::max(worth, DominoFollowUpWorth(x, base, setup, o, d, claimed, left)) : worth;
 }
 
+// The first claimer's share of the claims ranked in `prefix` once one worth
+// `out` is gone and one worth `in` has come (0: none).
+inline int FirstShareAfter(const unsigned (&prefix)[5], int out, int in) {
+    int share = 0;
+    for (int k = 0; k < 5; ++k) {
+        share += static_cast<int>((prefix[k] - (k >= 5 - out ? 1u : 0u) + (k >= 5 - in ? 1u : 0u) + 1) / 2);
+    }
+    return share;
+}
+
+// The worth of the best claim left once one worth `out` is gone, 0 when none is.
+inline int BestWithout(const unsigned (&prefix)[5], int out) {
+    for (int k = 0; k < 5; ++k) {
+        if (prefix[k] > (k >= 5 - out ? 1u : 0u)) return 5 - k;
+    }
+    return 0;
+}
+
 // What the second claimer gets with a claim worth `worth` that leaves a
 // follow-up, or `gainSecond` without: the first claimer either spoils that claim
 // (the follow-up with it) and the race goes on without them, or spoils the best
 // of the others, after which the second claimer takes that claim first or races
 // as usual; the first claimer chooses the lesser.
 inline int SecondWithFollowUp(const unsigned (&prefix)[5], int worth, int gainSecond) {
-    unsigned without[5];  // the other claims
-    for (int k = 0; k < 5; ++k) without[k] = prefix[k] - (k >= 5 - worth ? 1u : 0u);
-    int spoilt = 0;
-    for (const unsigned pk : without) spoilt += static_cast<int>((pk + 1) / 2);
-    int best = 0;  // worth the best of the others, 0: none
-    for (int k = 0; k < 5 && best == 0; ++k) {
-        if (without[k] > 0) best = 5 - k;
-    }
+    const int spoilt = FirstShareAfter(prefix, worth, 0);
+    const int best = BestWithout(prefix, worth);
     int kept = GainTakingFirst(prefix, worth);
     if (best != 0) {
         unsigned rest[5];
-        int asUsual = 0;
-        for (int k = 0; k < 5; ++k) {
-            rest[k] = prefix[k] - (k >= 5 - best ? 1u : 0u);
-            asUsual += static_cast<int>((rest[k] + 1) / 2);
-        }
-        kept = std::max(asUsual, GainTakingFirst(rest, worth));
+        for (int k = 0; k < 5; ++k) rest[k] = prefix[k] - (k >= 5 - best ? 1u : 0u);
+        kept = std::max(FirstShareAfter(prefix, best, 0), GainTakingFirst(rest, worth));
     }
     return std::max(gainSecond, std::min(spoilt, kept));
 }
