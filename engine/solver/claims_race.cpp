@@ -237,6 +237,44 @@ int FollowUpClaimWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup
     return worth < 4 ? std::max(worth, DominoFollowUpWorth(x, base, setup, o, d, claimed, left)) : worth;
 }
 
+// The first claimer's gain taking first a pair played (a contested domino, or a
+// half pocket's open pair) that closes a half pocket on the next two lines, whose
+// far pair is a contested domino D chosen already: the square becomes a half
+// pocket worth one more than D, in D's place. `gainFirst` when there is none.
+template <class B>
+int GainClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
+                      B left, const unsigned (&prefix)[5], int gainFirst) {
+    const int c = o.cols;
+    const B unclaimed = setup.plain & ~claimed;
+    const B taken = x & ~unclaimed;
+    const B beyondTaken = taken | Shr(taken, 1);
+    const B freePairs = Anchors(unclaimed, o);
+    const B pastOpenPair = Anchors(base.contested, o);
+    const B below = ((left & Shr(freePairs, c)) | (setup.closedAbove & Shr(pastOpenPair, c))) & Shr(left, 2 * c) &
+                    ~Shr(beyondTaken, 3 * c);
+    const B above = ((left & Shl(freePairs, c)) | (setup.closedBelow & Shl(pastOpenPair, c))) & Shl(left, 2 * c) &
+                    ~Shl(beyondTaken, 3 * c);
+    const B two = base.costlyTwo[d];
+    const B one = base.costlyOne[d];
+    const auto worthOf = [&](B m, bool half) { return (half ? 2 : 1) + ((m & two) != 0 ? 2 : (m & one) != 0 ? 1 : 0); };
+    int best = gainFirst;
+    const auto tryAt = [&](B played, bool down) {
+        ForEachBit(played, [&](int i) {
+            const B m = Bit<B>(i);
+            const int worthA = worthOf(m, (m & setup.halves) != 0 && (m & left) == 0);
+            const int worthD = worthOf(down ? Shl(m, 2 * c) : Shr(m, 2 * c), false);
+            int gain = worthA;
+            for (int k = 0; k < 5; ++k) {
+                gain += static_cast<int>((prefix[k] - (k >= 5 - worthA ? 1u : 0u) + (k == 4 - worthD ? 1u : 0u)) / 2);
+            }
+            best = std::max(best, gain);
+        });
+    };
+    tryAt(below, true);
+    tryAt(above, false);
+    return best;
+}
+
 // The first claimer's share of the claims ranked in `prefix` once one worth
 // `out` is gone and one worth `in` has come (0: none).
 inline int FirstShareAfter(const unsigned (&prefix)[5], int out, int in) {
@@ -326,13 +364,17 @@ template <class B>
         int gainSecond = shares.second;
         // A follow-up gains at most one, and the first claimer gains only when
         // the number of claims is even (see docs/solver.md, "The claims race").
-        const bool firstShort = setup.options[d] + gainFirst + 1 == enoughFirst && (prefix[4] & 1u) == 0;
+        const bool firstOneShort = setup.options[d] + gainFirst + 1 == enoughFirst;
+        const bool firstShort = firstOneShort && (prefix[4] & 1u) == 0;
         const bool secondShort = setup.options[d] + gainSecond + 1 == enoughSecond;
         if (firstShort || secondShort) {
             if (const int worth = FollowUpClaimWorth(x, base, setup, o, d, chosen | shifts, left); worth != 0) {
                 if (firstShort) gainFirst = std::max(gainFirst, GainTakingFirst(prefix, worth));
                 if (secondShort) gainSecond = SecondWithFollowUp(prefix, worth, gainSecond);
             }
+        }
+        if (firstOneShort && setup.options[d] + gainFirst < enoughFirst) {
+            gainFirst = GainClosingSquare(x, base, setup, o, d, chosen | shifts, left, prefix, gainFirst);
         }
         claims.first = std::max(claims.first, setup.options[d] + gainFirst);
         claims.second = std::max(claims.second, setup.options[d] + gainSecond);

@@ -282,8 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Boards, MovesAwayFromClaims,
 // (without it they say nothing), rightly: a tall pocket, a pocket whose run leaves
 // a column back in the race, a shift beside an even safe run, a claim taken first
 // for the follow-up beside the pair it makes safe, one taken first for the domino
-// it leaves next to the pair played, and the second claimer's follow-up, which
-// proves a loss for the side to move. Boards of 4 x 5 cells,
+// it leaves next to the pair played, one taken first for the half pocket it closes
+// on a chosen domino, and the second claimer's follow-up, which proves a loss for
+// the side to move. Boards of 4 x 5 cells,
 // row by row ('#' filled), no free moves.
 struct ShapeCase {
     const char* name;
@@ -337,6 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Claims, ClaimShapes,
                                            ShapeCase{"followUpV", "########...##.......", 1, 1},
                                            ShapeCase{"followUpDominoH", "....#...##..###.####", 0, 1},
                                            ShapeCase{"followUpDominoV", "#..........#########", 1, 1},
+                                           ShapeCase{"closingSquareH", "............###..###", 0, 1},
+                                           ShapeCase{"closingSquareV", "....#....#....#..###", 1, 1},
                                            ShapeCase{"followUpSecondH", ".......#...#..#.#.##", 0, -1},
                                            ShapeCase{"followUpSecondV", "......##..........##", 1, -1}),
                          CaseName());
