@@ -99,19 +99,18 @@ template <class B>
 }
 
 template <class B>
-[[gnu::always_inline]] inline void FindHalfPockets(B x, const Orient<B>& o, RaceSetup<B>& setup) {
+[[gnu::always_inline]] inline void FindHalfPockets(B x, const ClaimsBase<B>& base, const Orient<B>& o,
+                                                   RaceSetup<B>& setup) {
     const int c = o.cols;
     B& contested = setup.contested;
-    const B openBelow2 = Shr(x, 2 * c);
     const B notContested = x & ~contested;
     B pairs = contested & Shr(contested, 1) & o.notLast;
     setup.closedBelow = TakeHalves(
-        pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) & ~Shl(notContested, c) & ~Shl(notContested, c - 1),
-        o, contested);
+        pairs & Shr(pairs, c) & ~base.openTwoBelow & ~Shl(notContested, c) & ~Shl(notContested, c - 1), o, contested);
     if (setup.closedBelow != 0) pairs = contested & Shr(contested, 1) & o.notLast;
-    setup.closedAbove = TakeHalves(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
-                                       ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
-                                   o, contested);
+    setup.closedAbove =
+        TakeHalves(pairs & Shl(pairs, c) & ~base.openTwoAbove & ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
+                   o, contested);
     setup.halves = setup.closedBelow | setup.closedAbove;
 }
 
@@ -150,7 +149,7 @@ RaceSetup<B> MakeRaceSetup(B x, const ClaimsBase<B>& base, const Orient<B>& o, B
     const B optionEnds = CountOptions(options1, options3, base, setup);
     setup.optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
     setup.contested = base.contested & ~optionEnds & ~Shl(optionEnds, c) & ~Shr(optionEnds, c);
-    FindHalfPockets(x, o, setup);
+    FindHalfPockets(x, base, o, setup);
     CountHalfPockets(base, setup);
     AddSpareCells(base, o, setup.optionCells, setup);
     return setup;
