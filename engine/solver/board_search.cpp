@@ -36,7 +36,8 @@ bool BoardSearch<B>::Node(State<B> st, int ply, B touched) {
     Normalize(st, safe);
     Seen v = SeenBy<S>(st, safe);
     if (Anchors(v.x, g_.view[SideIndex(S)]) == 0 && v.myFree == 0) return false;
-    if (const std::optional<bool> sure = QuickVerdict<S>(v)) return *sure;
+    const CountingBounds<B> bounds = BoundsOf<S>(v);
+    if (const std::optional<bool> sure = QuickVerdict(bounds)) return *sure;
     // Worth more work from here on: most positions were decided above.
     const Folded folded = FoldRegions<S>(st, touched);
     if (folded.decided) return folded.win;
@@ -48,7 +49,9 @@ bool BoardSearch<B>::Node(State<B> st, int ply, B touched) {
 
     TableKey key;
     const bool useTable = v.empty >= kTableMinEmpty;
-    if (const std::optional<bool> known = LateVerdict<S>(st, v, useTable ? &key : nullptr)) return *known;
+    // The counts stand unless the folding took cells off.
+    const CountingBounds<B> late = folded.changed ? BoundsOf<S>(v) : bounds;
+    if (const std::optional<bool> known = LateVerdict<S>(st, v, late, useTable ? &key : nullptr)) return *known;
     return Expand<S>(st, v, ply, useTable ? &key : nullptr);
 }
 
@@ -99,9 +102,7 @@ CountingBounds<B> BoardSearch<B>::BoundsOf(const Seen& v) const {
 // Most positions are children of a losing one, decided by the race that proves
 // a win: so that race comes first, before any other work.
 template <class B>
-template <Side S>
-std::optional<bool> BoardSearch<B>::QuickVerdict(const Seen& v) const {
-    const CountingBounds<B> bounds = BoundsOf<S>(v);
+std::optional<bool> BoardSearch<B>::QuickVerdict(const CountingBounds<B>& bounds) const {
     if (const int sure = bounds.SureVerdict(); sure != 0) return sure > 0;
     if (bounds.ClaimsWin()) return true;
     return std::nullopt;
@@ -113,8 +114,8 @@ std::optional<bool> BoardSearch<B>::QuickVerdict(const Seen& v) const {
 // here it almost never decides (see docs/solver.md, "Moves away from the claims").
 template <class B>
 template <Side S>
-std::optional<bool> BoardSearch<B>::LateVerdict(const State<B>& st, const Seen& v, TableKey* key) {
-    const CountingBounds<B> bounds = BoundsOf<S>(v);
+std::optional<bool> BoardSearch<B>::LateVerdict(const State<B>& st, const Seen& v, const CountingBounds<B>& bounds,
+                                                TableKey* key) {
     if (key != nullptr) {
         *key = KeyOf(st, S);
         table_.Prefetch(*key);
