@@ -54,7 +54,7 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     // pocket's columns hold three cells and a pocket's two, so they never overlap.
     base.contested = x & ~safe;
     if (pockets != 0) {
-        const B chosen = RunLeftCells(pockets, o);
+        const B chosen = RunLeftCellsOfSparse(pockets, o);
         base.p = Popcount(chosen);
         const B pocketCells = chosen | Shl(chosen, 1) | Shl(chosen, c) | Shl(chosen, c + 1);
         base.contested &= ~pocketCells;
@@ -62,7 +62,7 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
         base.pocketSides = ((Shl(pocketCells, 1) & o.notFirst) | (Shr(pocketCells, 1) & o.notLast)) & ~pocketCells;
     }
     if (talls != 0) {
-        const B chosen = RunLeftCells(talls, o);
+        const B chosen = RunLeftCellsOfSparse(talls, o);
         base.tall = Popcount(chosen);
         const B column = chosen | Shl(chosen, c) | Shl(chosen, 2 * c);
         base.contested &= ~(column | Shl(column, 1));

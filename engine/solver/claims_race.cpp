@@ -92,7 +92,7 @@ template <class B>
 [[gnu::always_inline]] inline B TakeHalves(B found, const Orient<B>& o, B& contested) {
     if (found == 0) return 0;
     const int c = o.cols;
-    const B chosen = RunLeftCells(found, o);
+    const B chosen = RunLeftCellsOfSparse(found, o);
     const B taken = chosen | Shl(chosen, 1);
     contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
     return chosen;

@@ -180,6 +180,23 @@ TEST(PairedFilling, SameCellsLineByLine) {
              [&](auto word, int rows, int cols) { CheckPairedPerLine<decltype(word)>(rows, cols, rng); });
 }
 
+// The left cells of a set's runs read the short way, where no two of its cells
+// are neighbours on a line, match the general reading, on sets sparse and dense.
+template <class B>
+void CheckSparseLeftCells(int rows, int cols, std::mt19937& rng) {
+    const Orient<B> o = Orient<B>::Make(rows, cols);
+    for (int trial = 0; trial < 300; ++trial) {
+        const B x = RandomCells<B>(rows * cols, trial % 2 == 0 ? 0.1 : 0.5, rng);
+        ASSERT_TRUE(solver::detail::RunLeftCellsOfSparse(x, o) == solver::detail::RunLeftCells(x, o));
+    }
+}
+
+TEST(SparseLeftCells, MatchTheGeneralReading) {
+    std::mt19937 rng(13);
+    OnShapes({{8, 8}, {7, 9}, {1, 64}, {64, 1}}, {{11, 11}, {9, 9}, {1, 128}, {128, 1}},
+             [&](auto word, int rows, int cols) { CheckSparseLeftCells<decltype(word)>(rows, cols, rng); });
+}
+
 // The 128-bit word's shifts by a count in a register, against moving it bit by
 // bit: every count from 0 to the full width, on random words.
 TEST(WordShifts, MatchMovingEachBit) {
