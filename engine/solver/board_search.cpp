@@ -88,15 +88,17 @@ typename BoardSearch<B>::Seen BoardSearch<B>::SeenBy(const State<B>& st, const B
     constexpr int s = SideIndex(S);
     constexpr int o = SideIndex(Opponent(S));
     const int mine = S == Side::Computer ? st.reserve : -st.reserve;
-    return Seen{st.board[s],        st.board[o],          safe[s], safe[o], std::max(mine, 0),
-                std::max(-mine, 0), Popcount(st.board[0])};
+    Seen v{st.board[s],        st.board[o],           safe[s], safe[o], std::max(mine, 0),
+           std::max(-mine, 0), Popcount(st.board[0]), {}};
+    v.counts = SureCountsOf(v.x, v.y, v.safeX, v.safeY, g_.view[s], g_.view[o], v.myFree, v.opFree);
+    return v;
 }
 
 template <class B>
 template <Side S>
 CountingBounds<B> BoardSearch<B>::BoundsOf(const Seen& v) const {
     return CountingBounds<B>(v.x, v.y, v.safeX, v.safeY, g_.view[SideIndex(S)], g_.view[SideIndex(Opponent(S))],
-                             v.myFree, v.opFree);
+                             v.counts);
 }
 
 // Most positions are children of a losing one, decided by the race that proves
@@ -209,8 +211,9 @@ int BoardSearch<B>::MovesToTry(const Seen& v, Move* moves, int& n) const {
     const B myStarts = RunStarts(v.x, ox);
     const B myEnds = RunEnds(v.x, ox);
     B kept = anchors & ~DominatedMoves(v.x, v.safeX, anchors, myStarts, myEnds, ox, v.myFree > 0);
-    const MovesAway<B> away = MovesAwayFromClaims(v.x, v.y, v.safeY, ox, g_.view[SideIndex(Opponent(S))],
-                                                  g_.across[SideIndex(S)].data(), v.myFree, v.opFree, kept, v.opFirst);
+    const MovesAway<B> away =
+        MovesAwayFromClaims(v.y, v.safeY, g_.view[SideIndex(Opponent(S))], g_.across[SideIndex(S)].data(),
+                            v.counts.myMax - v.counts.opSafe, kept, v.opFirst);
     kept &= ~away.losing;
     n = ScoreMoves<B, S>(g_, v.x, v.y, kept, myStarts, myEnds, v.safeX, v.safeY, moves);
     int count = n;

@@ -71,7 +71,8 @@ private:
         B safeX, safeY;
         int myFree, opFree;
         int empty;
-        int opFirst = -1;  // the opponent's claims, claiming first, once a judgement counted them
+        SureCounts counts;  // of the side to move (see CountingBounds)
+        int opFirst = -1;   // the opponent's claims, claiming first, once a judgement counted them
     };
     // What a search of the moves found: `store` is false when it was cut short
     // (stopped, unwound, or answered from the table) and its answer must not be kept.

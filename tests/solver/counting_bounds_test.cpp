@@ -223,20 +223,20 @@ TEST_P(MovesAwayFromClaims, Lose) {
     ref.onSolved = [&](const Position& full, Side side, bool) {
         const SolvedView v(g, full, side);
         const std::uint64_t anchors = solver::detail::Anchors(v.x, v.ox);
-        const solver::detail::MovesAway<std::uint64_t> away = solver::detail::MovesAwayFromClaims(
-            v.x, v.y, v.safeY, v.ox, v.oy, g.across[v.s].data(), v.myFree, v.opFree, anchors);
+        const int need = solver::detail::Pairs(v.x, v.ox) + v.myFree - solver::detail::Pairs(v.safeY, v.oy) - v.opFree;
+        const solver::detail::MovesAway<std::uint64_t> away =
+            solver::detail::MovesAwayFromClaims(v.y, v.safeY, v.oy, g.across[v.s].data(), need, anchors);
         // The opponent's race as the judgement of a child counts it leaves them
         // the same, though none of their choices is tried again below its need.
         int opFirst = -1;
         const solver::detail::CountingBounds<std::uint64_t> bounds(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, v.myFree,
                                                                    v.opFree);
         if (!bounds.ClaimsLose(&opFirst)) {
-            const solver::detail::MovesAway<std::uint64_t> known = solver::detail::MovesAwayFromClaims(
-                v.x, v.y, v.safeY, v.ox, v.oy, g.across[v.s].data(), v.myFree, v.opFree, anchors, opFirst);
+            const solver::detail::MovesAway<std::uint64_t> known =
+                solver::detail::MovesAwayFromClaims(v.y, v.safeY, v.oy, g.across[v.s].data(), need, anchors, opFirst);
             EXPECT_TRUE(known.losing == away.losing && known.freeMoveLoses == away.freeMoveLoses) << Describe(full);
         }
         if (away.losing == 0 && !away.freeMoveLoses) return;
-        const int need = solver::detail::Pairs(v.x, v.ox) + v.myFree - solver::detail::Pairs(v.safeY, v.oy) - v.opFree;
         solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
         const int choices = solver::detail::ClaimsChoicesAfterMove(v.y, v.safeY, v.oy, need, theirs);
         std::uint64_t claimCells = 0;
