@@ -204,13 +204,15 @@ int GainWithFollowUp(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const
 // first claimer takes ranks 0, 2, 4..., so each claim worth at least w it takes
 // adds one to each of the w counts of claims worth at least w, w - 1, ..., 1: its
 // total is the sum of ceil(P_k / 2), the second claimer's of floor(P_k / 2).
+// The two differ by the number of odd counts: both come from one sum.
 inline Claims SharesOf(const unsigned (&prefix)[5]) {
-    Claims shares;
+    unsigned all = 0;
+    unsigned odd = 0;
     for (const unsigned pk : prefix) {
-        shares.first += static_cast<int>((pk + 1) / 2);
-        shares.second += static_cast<int>(pk / 2);
+        all += pk;
+        odd += pk & 1u;
     }
-    return shares;
+    return {static_cast<int>((all + odd) / 2), static_cast<int>((all - odd) / 2)};
 }
 
 // The contested dominoes of one choice of the race (0 to 3, see ClaimsRace),
