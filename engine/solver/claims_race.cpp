@@ -217,9 +217,11 @@ inline Claims SharesOf(const unsigned (&prefix)[5]) {
 
 // The contested dominoes of one choice of the race (0 to 3, see ClaimsRace),
 // `allLines` being the runs of contested cells filled from their start and from
-// their end.
+// their end. Inlined in both races: as a call, with its result passed through
+// memory, it took 1 % more of the instructions of count_work.py.
 template <class B>
-Paired<B> ChosenDominoes(const RaceSetup<B>& setup, const Paired<B> (&allLines)[2], const Orient<B>& o, int first) {
+[[gnu::always_inline]] inline Paired<B> ChosenDominoes(const RaceSetup<B>& setup, const Paired<B> (&allLines)[2],
+                                                       const Orient<B>& o, int first) {
     const int c = o.cols;
     const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
     const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
