@@ -10,7 +10,7 @@ namespace {
 // the cells whose neighbour before them across the lines (in reading order) is
 // empty, and `twoOn`, those whose cell two lines on is.
 template <bool kFromEnd, class B>
-B CostlyCellsFrom(B x, B before, B twoOn, const Orient<B>& o) {
+[[gnu::always_inline]] inline B CostlyCellsFrom(B x, B before, B twoOn, const Orient<B>& o) {
     const int c = o.cols;
     B odd = 0;
     for (B at = x & ~before; at != 0;) {
