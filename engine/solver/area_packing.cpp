@@ -60,7 +60,7 @@ int PackPockets(const FilledLines& f, std::uint64_t* used) {
 // held with it, the domino becoming one with a sheltered cell unless the next
 // cell is sheltered too, which makes that pair a safe move and leaves the open
 // cell waiting for what follows.
-void PackLine(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out) {
+[[gnu::always_inline]] inline void PackLine(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out) {
     enum class Held { kNothing, kSheltered, kOpen, kOpenSheltered, kOpenSafePair };
     const std::uint64_t below = f[r + 1];
     // Cells across from which a crossing domino could also spoil another area: one
@@ -141,7 +141,7 @@ int WouldShelter(const FilledLines& f, int r, std::uint64_t cell) {
 
 // Safe moves of line r with a free cell beside them (left first), that cell
 // taken into `used`; safe moves are picked leftmost first, as in the count.
-void PackShifts(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out) {
+[[gnu::always_inline]] inline void PackShifts(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out) {
     const std::uint64_t sheltered = f[r - 1] & f[r + 1];
     const std::uint64_t aroundUsed = (r > 0 ? used[r - 1] : 0) | (r + 1 < f.Rows() ? used[r + 1] : 0);
     std::uint64_t taken = f[r] | used[r];
