@@ -294,8 +294,9 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
 // other side (see ClaimsChoicesAfterMove), for the reading `d` of the costly
 // cells, into `out`; only the total when it falls short of `enough`.
 template <class B>
-void AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B left, int nLeft,
-                 B shifts, int enough, ClaimsAfterMove<B>& out) {
+[[gnu::always_inline]] inline void AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o,
+                                               int d, B left, int nLeft, B shifts, int enough,
+                                               ClaimsAfterMove<B>& out) {
     unsigned prefix[5];
     RankClaims(base, setup, d, left, nLeft, shifts, prefix);
     const Claims shares = SharesOf(prefix);
