@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace solver::detail {
@@ -52,6 +53,21 @@ int PackPockets(const FilledLines& f, std::uint64_t* used) {
     return pockets;
 }
 
+// A line of free cells none of which is sheltered (`free`, as in PackLine), read
+// left to right, pairs every run from its first cell, each pair a domino at risk
+// with no sheltered cell: about half of the lines packed, read here all at once.
+inline void PackOpenLine(std::uint64_t free, std::uint64_t crowded, std::uint64_t& used, PackedAreas& out) {
+    constexpr std::uint64_t kEvenBits = 0x5555555555555555ULL;
+    const std::uint64_t starts = free & ~(free << 1);
+    const std::uint64_t evenStartRuns = ((free + (starts & kEvenBits)) ^ free) & free;
+    const std::uint64_t leftCells = (evenStartRuns & kEvenBits) | (free & ~evenStartRuns & ~kEvenBits);
+    const std::uint64_t lefts = leftCells & (free >> 1);
+    used |= lefts | (lefts << 1);
+    const int shared = std::popcount(lefts & (crowded | (crowded >> 1)));
+    out.shared += shared;
+    out.lone += std::popcount(lefts) - shared;
+}
+
 // The dominoes at risk and the idle cells of line r, read left to right over the
 // cells no pocket took. A sheltered cell held alone waits for its right
 // neighbour: sheltered too, the two are a safe move (counted elsewhere); open, a
@@ -60,7 +76,7 @@ int PackPockets(const FilledLines& f, std::uint64_t* used) {
 // held with it, the domino becoming one with a sheltered cell unless the next
 // cell is sheltered too, which makes that pair a safe move and leaves the open
 // cell waiting for what follows.
-void PackLine(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out) {
+[[gnu::always_inline]] inline void PackLine(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out) {
     enum class Held { kNothing, kSheltered, kOpen, kOpenSheltered, kOpenSafePair };
     const std::uint64_t below = f[r + 1];
     // Cells across from which a crossing domino could also spoil another area: one
@@ -73,6 +89,11 @@ void PackLine(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out
         (isShared ? out.shared : out.lone) += 1;
         if (half) (isShared ? out.sharedHalf : out.loneHalf) += 1;
     };
+    const std::uint64_t free = ~(f[r] | used[r]);
+    if ((free & sheltered) == 0) {
+        PackOpenLine(free, crowded, used[r], out);
+        return;
+    }
     Held held = Held::kNothing;
     std::uint64_t first = 0;  // the open cell held
     std::uint64_t last = 0;   // the cell read before
@@ -85,7 +106,7 @@ void PackLine(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out
         }
         held = Held::kNothing;
     };
-    for (std::uint64_t cells = ~(f[r] | used[r]); cells != 0;) {
+    for (std::uint64_t cells = free; cells != 0;) {
         const std::uint64_t t = Lowest(cells);
         cells ^= t;
         if (((t >> 1) & last) == 0) endRun();
@@ -141,7 +162,7 @@ int WouldShelter(const FilledLines& f, int r, std::uint64_t cell) {
 
 // Safe moves of line r with a free cell beside them (left first), that cell
 // taken into `used`; safe moves are picked leftmost first, as in the count.
-void PackShifts(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out) {
+[[gnu::always_inline]] inline void PackShifts(const FilledLines& f, int r, std::uint64_t* used, PackedAreas& out) {
     const std::uint64_t sheltered = f[r - 1] & f[r + 1];
     const std::uint64_t aroundUsed = (r > 0 ? used[r - 1] : 0) | (r + 1 < f.Rows() ? used[r + 1] : 0);
     std::uint64_t taken = f[r] | used[r];

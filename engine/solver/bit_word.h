@@ -48,6 +48,34 @@ template <class B>
 inline B Shr(B x, int n) {
     return n < kBits<B> ? static_cast<B>(x >> n) : B{0};
 }
+// The 128-bit word's shifts by a count in a register, by halves. A board's shift
+// by a line (its column count) is by less than 64 on every board that needs
+// this word but the narrowest, a branch that goes the same way all through a
+// search; the compiler's shift of the whole word instead tests for 64 and picks
+// between the halves at every call, twice the instructions. Shifts by a constant
+// are left to the compiler.
+#if defined(__x86_64__)
+inline U128 Shl(U128 x, int n) {
+    if (__builtin_constant_p(n) || static_cast<unsigned>(n) >= 64) {
+        return n < kBits<U128> ? static_cast<U128>(x << n) : U128{0};
+    }
+    auto low = static_cast<std::uint64_t>(x);
+    auto high = static_cast<std::uint64_t>(x >> 64);
+    asm("shldq %%cl, %1, %0" : "+r"(high) : "r"(low), "c"(n) : "cc");
+    low <<= n;
+    return static_cast<U128>(high) << 64 | low;
+}
+inline U128 Shr(U128 x, int n) {
+    if (__builtin_constant_p(n) || static_cast<unsigned>(n) >= 64) {
+        return n < kBits<U128> ? static_cast<U128>(x >> n) : U128{0};
+    }
+    auto low = static_cast<std::uint64_t>(x);
+    auto high = static_cast<std::uint64_t>(x >> 64);
+    asm("shrdq %%cl, %1, %0" : "+r"(low) : "r"(high), "c"(n) : "cc");
+    high >>= n;
+    return static_cast<U128>(high) << 64 | low;
+}
+#endif
 template <class B>
 inline B Bit(int i) {
     return static_cast<B>(B{1} << i);

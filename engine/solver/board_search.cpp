@@ -36,7 +36,8 @@ bool BoardSearch<B>::Node(State<B> st, int ply, B touched) {
     Normalize(st, safe);
     Seen v = SeenBy<S>(st, safe);
     if (Anchors(v.x, g_.view[SideIndex(S)]) == 0 && v.myFree == 0) return false;
-    if (const std::optional<bool> sure = QuickVerdict<S>(v)) return *sure;
+    const CountingBounds<B> bounds = BoundsOf<S>(v);
+    if (const std::optional<bool> sure = QuickVerdict(bounds)) return *sure;
     // Worth more work from here on: most positions were decided above.
     const Folded folded = FoldRegions<S>(st, touched);
     if (folded.decided) return folded.win;
@@ -48,7 +49,9 @@ bool BoardSearch<B>::Node(State<B> st, int ply, B touched) {
 
     TableKey key;
     const bool useTable = v.empty >= kTableMinEmpty;
-    if (const std::optional<bool> known = LateVerdict<S>(st, v, useTable ? &key : nullptr)) return *known;
+    // The counts stand unless the folding took cells off.
+    const CountingBounds<B> late = folded.changed ? BoundsOf<S>(v) : bounds;
+    if (const std::optional<bool> known = LateVerdict<S>(st, v, late, useTable ? &key : nullptr)) return *known;
     return Expand<S>(st, v, ply, useTable ? &key : nullptr);
 }
 
@@ -85,23 +88,23 @@ typename BoardSearch<B>::Seen BoardSearch<B>::SeenBy(const State<B>& st, const B
     constexpr int s = SideIndex(S);
     constexpr int o = SideIndex(Opponent(S));
     const int mine = S == Side::Computer ? st.reserve : -st.reserve;
-    return Seen{st.board[s],        st.board[o],          safe[s], safe[o], std::max(mine, 0),
-                std::max(-mine, 0), Popcount(st.board[0])};
+    Seen v{st.board[s],        st.board[o],           safe[s], safe[o], std::max(mine, 0),
+           std::max(-mine, 0), Popcount(st.board[0]), {}};
+    v.counts = SureCountsOf(v.x, v.y, v.safeX, v.safeY, g_.view[s], g_.view[o], v.myFree, v.opFree);
+    return v;
 }
 
 template <class B>
 template <Side S>
 CountingBounds<B> BoardSearch<B>::BoundsOf(const Seen& v) const {
     return CountingBounds<B>(v.x, v.y, v.safeX, v.safeY, g_.view[SideIndex(S)], g_.view[SideIndex(Opponent(S))],
-                             v.myFree, v.opFree);
+                             v.counts);
 }
 
 // Most positions are children of a losing one, decided by the race that proves
 // a win: so that race comes first, before any other work.
 template <class B>
-template <Side S>
-std::optional<bool> BoardSearch<B>::QuickVerdict(const Seen& v) const {
-    const CountingBounds<B> bounds = BoundsOf<S>(v);
+std::optional<bool> BoardSearch<B>::QuickVerdict(const CountingBounds<B>& bounds) const {
     if (const int sure = bounds.SureVerdict(); sure != 0) return sure > 0;
     if (bounds.ClaimsWin()) return true;
     return std::nullopt;
@@ -113,8 +116,8 @@ std::optional<bool> BoardSearch<B>::QuickVerdict(const Seen& v) const {
 // here it almost never decides (see docs/solver.md, "Moves away from the claims").
 template <class B>
 template <Side S>
-std::optional<bool> BoardSearch<B>::LateVerdict(const State<B>& st, const Seen& v, TableKey* key) {
-    const CountingBounds<B> bounds = BoundsOf<S>(v);
+std::optional<bool> BoardSearch<B>::LateVerdict(const State<B>& st, const Seen& v, const CountingBounds<B>& bounds,
+                                                TableKey* key) {
     if (key != nullptr) {
         *key = KeyOf(st, S);
         table_.Prefetch(*key);
@@ -208,8 +211,9 @@ int BoardSearch<B>::MovesToTry(const Seen& v, Move* moves, int& n) const {
     const B myStarts = RunStarts(v.x, ox);
     const B myEnds = RunEnds(v.x, ox);
     B kept = anchors & ~DominatedMoves(v.x, v.safeX, anchors, myStarts, myEnds, ox, v.myFree > 0);
-    const MovesAway<B> away = MovesAwayFromClaims(v.x, v.y, v.safeY, ox, g_.view[SideIndex(Opponent(S))],
-                                                  g_.across[SideIndex(S)].data(), v.myFree, v.opFree, kept, v.opFirst);
+    const MovesAway<B> away =
+        MovesAwayFromClaims(v.y, v.safeY, g_.view[SideIndex(Opponent(S))], g_.across[SideIndex(S)].data(),
+                            v.counts.myMax - v.counts.opSafe, kept, v.opFirst);
     kept &= ~away.losing;
     n = ScoreMoves<B, S>(g_, v.x, v.y, kept, myStarts, myEnds, v.safeX, v.safeY, moves);
     int count = n;

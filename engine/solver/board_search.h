@@ -71,7 +71,8 @@ private:
         B safeX, safeY;
         int myFree, opFree;
         int empty;
-        int opFirst = -1;  // the opponent's claims, claiming first, once a judgement counted them
+        SureCounts counts;  // of the side to move (see CountingBounds)
+        int opFirst = -1;   // the opponent's claims, claiming first, once a judgement counted them
     };
     // What a search of the moves found: `store` is false when it was cut short
     // (stopped, unwound, or answered from the table) and its answer must not be kept.
@@ -99,13 +100,13 @@ private:
     };
     template <Side S>
     CountingBounds<B> BoundsOf(const Seen& v) const;
-    // The verdicts of the sure moves and the race that proves a win.
-    template <Side S>
-    std::optional<bool> QuickVerdict(const Seen& v) const;
+    // The verdicts of the sure moves and the race that proves a win, from the
+    // position's counts.
+    std::optional<bool> QuickVerdict(const CountingBounds<B>& bounds) const;
     // The verdicts of the table (when it keeps the position, `key` is not null
     // and is filled in) and the packings.
     template <Side S>
-    std::optional<bool> LateVerdict(const State<B>& st, const Seen& v, TableKey* key);
+    std::optional<bool> LateVerdict(const State<B>& st, const Seen& v, const CountingBounds<B>& bounds, TableKey* key);
     // Folds the small regions that are integers into the free moves, and decides
     // the position when every region is small (see board_search.cpp).
     template <Side S>

@@ -157,6 +157,14 @@ inline B RunLeftCells(B x, const Orient<B>& o) {
     return (evenRuns & o.evenCol) | (x & ~evenRuns & o.oddCol);
 }
 
+// RunLeftCells of a set that seldom holds two neighbours on a line (pockets and
+// half pockets, marked by their left cells): without any, every run is one cell
+// and the set is its own.
+template <class B>
+inline B RunLeftCellsOfSparse(B x, const Orient<B>& o) {
+    return (x & Shr(x, 1) & o.notLast) == 0 ? x : RunLeftCells(x, o);
+}
+
 // The cells covered when every maximal run of `x` along the lines of `o` is filled
 // with dominoes from its left end (all of them but the last cell of each odd run,
 // which lies at an even distance from the start), and the left cells of those

@@ -4,21 +4,33 @@
 
 namespace solver::detail {
 
+namespace {
+
+// CostlyCells from the shifted words the claims' shapes need as well: `before`,
+// the cells whose neighbour before them across the lines (in reading order) is
+// empty, and `twoOn`, those whose cell two lines on is.
+template <bool kFromEnd, class B>
+[[gnu::always_inline]] inline B CostlyCellsFrom(B x, B before, B twoOn, const Orient<B>& o) {
+    const int c = o.cols;
+    B odd = 0;
+    for (B at = x & ~before; at != 0;) {
+        at = x & (kFromEnd ? Shr(at, c) : Shl(at, c));
+        odd |= at;
+        at = x & (kFromEnd ? Shr(at, c) : Shl(at, c));
+    }
+    // The cell after it (in reading order) is at an odd distance and ends the run.
+    const B nextOdd = kFromEnd ? Shl(odd, c) : Shr(odd, c);
+    return odd | (x & ~odd & nextOdd & ~twoOn);
+}
+
+}  // namespace
+
 // Costly cells: see docs/solver.md, "Costly cells".
 template <class B>
 B CostlyCells(B x, const Orient<B>& o, bool fromEnd) {
     const int c = o.cols;
-    const B hasBefore = fromEnd ? Shr(x, c) : Shl(x, c);  // the cell before, in reading order, is empty
-    B odd = 0;
-    for (B at = x & ~hasBefore; at != 0;) {
-        at = x & (fromEnd ? Shr(at, c) : Shl(at, c));
-        odd |= at;
-        at = x & (fromEnd ? Shr(at, c) : Shl(at, c));
-    }
-    // The cell after it (in reading order) is at an odd distance and ends the run.
-    const B nextOdd = fromEnd ? Shl(odd, c) : Shr(odd, c);
-    const B twoOn = fromEnd ? Shl(x, 2 * c) : Shr(x, 2 * c);
-    return odd | (x & ~odd & nextOdd & ~twoOn);
+    return fromEnd ? CostlyCellsFrom<true>(x, Shr(x, c), Shl(x, 2 * c), o)
+                   : CostlyCellsFrom<false>(x, Shl(x, c), Shr(x, 2 * c), o);
 }
 
 template <class B>
@@ -29,7 +41,10 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     const B squares = dominoes & Shr(dominoes, c);
     const B openAbove = Shl(x, c);
     const B openBelow2 = Shr(x, 2 * c);
-    const B pockets = squares & ~(openAbove | Shr(openAbove, 1) | openBelow2 | Shr(openBelow2, 1));
+    const B openAbove2 = Shl(x, 2 * c);
+    base.openTwoBelow = openBelow2 | Shr(openBelow2, 1);
+    base.openTwoAbove = openAbove2 | Shl(x, 2 * c - 1);
+    const B pockets = squares & ~(openAbove | Shr(openAbove, 1) | base.openTwoBelow);
     const B openBelow3 = Shr(x, 3 * c);
     const B talls = squares & Shr(dominoes, 2 * c) & ~(openAbove | Shr(openAbove, 1) | openBelow3 | Shr(openBelow3, 1));
     // Pockets (and tall pockets) overlap only side by side in the same lines: of a
@@ -39,7 +54,7 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     // pocket's columns hold three cells and a pocket's two, so they never overlap.
     base.contested = x & ~safe;
     if (pockets != 0) {
-        const B chosen = RunLeftCells(pockets, o);
+        const B chosen = RunLeftCellsOfSparse(pockets, o);
         base.p = Popcount(chosen);
         const B pocketCells = chosen | Shl(chosen, 1) | Shl(chosen, c) | Shl(chosen, c + 1);
         base.contested &= ~pocketCells;
@@ -47,7 +62,7 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
         base.pocketSides = ((Shl(pocketCells, 1) & o.notFirst) | (Shr(pocketCells, 1) & o.notLast)) & ~pocketCells;
     }
     if (talls != 0) {
-        const B chosen = RunLeftCells(talls, o);
+        const B chosen = RunLeftCellsOfSparse(talls, o);
         base.tall = Popcount(chosen);
         const B column = chosen | Shl(chosen, c) | Shl(chosen, 2 * c);
         base.contested &= ~(column | Shl(column, 1));
@@ -73,9 +88,10 @@ ClaimsBase<B> MakeClaimsBase(B x, B safe, const Orient<B>& o) {
     // may be read from either end: the two sets differ only on runs of even
     // length, where they fall on different cells, so both are tried, each a valid
     // count on its own.
+    base.costly[0] = CostlyCellsFrom<false>(x, openAbove, openBelow2, o);
+    base.costly[1] = CostlyCellsFrom<true>(x, Shr(x, c), openAbove2, o);
     for (int d = 0; d < 2; ++d) {
-        const B costly = CostlyCells(x, o, d == 1);
-        base.costly[d] = costly;
+        const B costly = base.costly[d];
         base.costlyTwo[d] = costly & Shr(costly, 1);
         base.costlyOne[d] = costly ^ Shr(costly, 1);
     }

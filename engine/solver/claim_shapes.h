@@ -28,6 +28,10 @@ struct ClaimsBase {
     B beside;         // cells next to an end of a safe run of two or four cells, or
                       // after the last cell of a longer even one (where shifts lie)
     B costly[2];      // CostlyCells read from the start and from the end
+    // Cells a whose cell two lines below (above), or the one after it, is empty:
+    // the pockets and the half pockets closed there look for none.
+    B openTwoBelow;
+    B openTwoAbove;
     // For each reading, the cells a whose pair a, a + 1 holds two costly cells,
     // and those whose pair holds one: the pair of a domino, a half pocket or a
     // follow-up is counted by its left cell.

@@ -92,26 +92,25 @@ template <class B>
 [[gnu::always_inline]] inline B TakeHalves(B found, const Orient<B>& o, B& contested) {
     if (found == 0) return 0;
     const int c = o.cols;
-    const B chosen = RunLeftCells(found, o);
+    const B chosen = RunLeftCellsOfSparse(found, o);
     const B taken = chosen | Shl(chosen, 1);
     contested &= ~(taken | Shl(taken, c) | Shr(taken, c));
     return chosen;
 }
 
 template <class B>
-[[gnu::always_inline]] inline void FindHalfPockets(B x, const Orient<B>& o, RaceSetup<B>& setup) {
+[[gnu::always_inline]] inline void FindHalfPockets(B x, const ClaimsBase<B>& base, const Orient<B>& o,
+                                                   RaceSetup<B>& setup) {
     const int c = o.cols;
     B& contested = setup.contested;
-    const B openBelow2 = Shr(x, 2 * c);
     const B notContested = x & ~contested;
     B pairs = contested & Shr(contested, 1) & o.notLast;
     setup.closedBelow = TakeHalves(
-        pairs & Shr(pairs, c) & ~(openBelow2 | Shr(openBelow2, 1)) & ~Shl(notContested, c) & ~Shl(notContested, c - 1),
-        o, contested);
+        pairs & Shr(pairs, c) & ~base.openTwoBelow & ~Shl(notContested, c) & ~Shl(notContested, c - 1), o, contested);
     if (setup.closedBelow != 0) pairs = contested & Shr(contested, 1) & o.notLast;
-    setup.closedAbove = TakeHalves(pairs & Shl(pairs, c) & ~(Shl(x, 2 * c) | Shl(x, 2 * c - 1)) &
-                                       ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
-                                   o, contested);
+    setup.closedAbove =
+        TakeHalves(pairs & Shl(pairs, c) & ~base.openTwoAbove & ~Shr(x & ~contested, c) & ~Shr(x & ~contested, c + 1),
+                   o, contested);
     setup.halves = setup.closedBelow | setup.closedAbove;
 }
 
@@ -150,7 +149,7 @@ RaceSetup<B> MakeRaceSetup(B x, const ClaimsBase<B>& base, const Orient<B>& o, B
     const B optionEnds = CountOptions(options1, options3, base, setup);
     setup.optionCells = optionEnds | options1 | options3 | Shl(options3, 1) | Shl(options3, 2);
     setup.contested = base.contested & ~optionEnds & ~Shl(optionEnds, c) & ~Shr(optionEnds, c);
-    FindHalfPockets(x, o, setup);
+    FindHalfPockets(x, base, o, setup);
     CountHalfPockets(base, setup);
     AddSpareCells(base, o, setup.optionCells, setup);
     return setup;
@@ -314,20 +313,24 @@ inline int SecondWithFollowUp(const unsigned (&prefix)[5], int worth, int gainSe
 // first claimer takes ranks 0, 2, 4..., so each claim worth at least w it takes
 // adds one to each of the w counts of claims worth at least w, w - 1, ..., 1: its
 // total is the sum of ceil(P_k / 2), the second claimer's of floor(P_k / 2).
+// The two differ by the number of odd counts: both come from one sum.
 inline Claims SharesOf(const unsigned (&prefix)[5]) {
-    Claims shares;
+    unsigned all = 0;
+    unsigned odd = 0;
     for (const unsigned pk : prefix) {
-        shares.first += static_cast<int>((pk + 1) / 2);
-        shares.second += static_cast<int>(pk / 2);
+        all += pk;
+        odd += pk & 1u;
     }
-    return shares;
+    return {static_cast<int>((all + odd) / 2), static_cast<int>((all - odd) / 2)};
 }
 
 // The contested dominoes of one choice of the race (0 to 3, see ClaimsRace),
 // `allLines` being the runs of contested cells filled from their start and from
-// their end.
+// their end. Inlined in both races: as a call, with its result passed through
+// memory, it took 1 % more of the instructions of count_work.py.
 template <class B>
-Paired<B> ChosenDominoes(const RaceSetup<B>& setup, const Paired<B> (&allLines)[2], const Orient<B>& o, int first) {
+[[gnu::always_inline]] inline Paired<B> ChosenDominoes(const RaceSetup<B>& setup, const Paired<B> (&allLines)[2],
+                                                       const Orient<B>& o, int first) {
     const int c = o.cols;
     const B lines = (first & 1) == 0 ? o.evenRows : o.oddRows;
     const Paired<B> one = {allLines[first >> 1].cells & lines, allLines[first >> 1].left & lines};
@@ -410,8 +413,9 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
 // other side (see ClaimsChoicesAfterMove), for the reading `d` of the costly
 // cells, into `out`; only the total when it falls short of `enough`.
 template <class B>
-void AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B left, int nLeft,
-                 B shifts, int enough, ClaimsAfterMove<B>& out) {
+[[gnu::always_inline]] inline void AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o,
+                                               int d, B left, int nLeft, B shifts, int enough,
+                                               ClaimsAfterMove<B>& out) {
     unsigned prefix[5];
     RankClaims(base, setup, d, left, nLeft, shifts, prefix);
     const Claims shares = SharesOf(prefix);

@@ -10,6 +10,20 @@
 
 namespace solver::detail {
 
+// Each side's largest count and its count over the cells the other side can
+// never reach, free moves included (see docs/solver.md, "Sure moves"): what
+// every verdict below starts from.
+struct SureCounts {
+    int myMax = 0;
+    int opMax = 0;
+    int mySafe = 0;
+    int opSafe = 0;
+};
+template <class B>
+SureCounts SureCountsOf(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orient<B>& oy, int myFree, int opFree) {
+    return {Pairs(x, ox) + myFree, Pairs(y, oy) + opFree, Pairs(safeX, ox) + myFree, Pairs(safeY, oy) + opFree};
+}
+
 // The side to move plays along the lines of `ox` on the empty cells `x` (the same
 // cells seen by the opponent are `y`, along the lines of `oy`); `safeX` and
 // `safeY` are the cells the other side can never reach, and `myFree`, `opFree`
@@ -18,12 +32,19 @@ template <class B>
 class CountingBounds {
 public:
     CountingBounds(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orient<B>& oy, int myFree, int opFree)
-        : x_(x), y_(y), safeX_(safeX), safeY_(safeY), ox_(ox), oy_(oy) {
-        myMax_ = Pairs(x, ox) + myFree;
-        opMax_ = Pairs(y, oy) + opFree;
-        mySafe_ = Pairs(safeX, ox) + myFree;
-        opSafe_ = Pairs(safeY, oy) + opFree;
-    }
+        : CountingBounds(x, y, safeX, safeY, ox, oy, SureCountsOf(x, y, safeX, safeY, ox, oy, myFree, opFree)) {}
+    // The same from the counts of SureCountsOf, worked out once for the position.
+    CountingBounds(B x, B y, B safeX, B safeY, const Orient<B>& ox, const Orient<B>& oy, const SureCounts& counts)
+        : x_(x),
+          y_(y),
+          safeX_(safeX),
+          safeY_(safeY),
+          ox_(ox),
+          oy_(oy),
+          myMax_(counts.myMax),
+          opMax_(counts.opMax),
+          mySafe_(counts.mySafe),
+          opSafe_(counts.opSafe) {}
     // From the sure moves alone: +1 we win, -1 we lose, 0 unknown.
     int SureVerdict() const { return mySafe_ > opMax_ ? 1 : opSafe_ >= myMax_ ? -1 : 0; }
     // The packings of both views (see PackingVerdict): +1 we win, -1 we lose, 0 unknown.

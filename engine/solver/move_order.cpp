@@ -9,7 +9,7 @@ namespace {
 
 // What our safe moves lose when the move at `a` covers cells a, a + 1 of them.
 template <class B>
-int SafeLost(const FillCosts<B>& costs, B safe, int a) {
+[[gnu::always_inline]] inline int SafeLost(const FillCosts<B>& costs, B safe, int a) {
     const bool first = Has(safe, a);
     const bool second = Has(safe, a + 1);
     if (first && second) return Has(costs.pairCostsTwo, a) ? 2 : 1;

@@ -6,10 +6,8 @@
 namespace solver::detail {
 
 template <class B>
-MovesAway<B> MovesAwayFromClaims(B x, B y, B safeY, const Orient<B>& ox, const Orient<B>& oy, const int* across,
-                                 int myFree, int opFree, B kept, int opFirst) {
+MovesAway<B> MovesAwayFromClaims(B y, B safeY, const Orient<B>& oy, const int* across, int need, B kept, int opFirst) {
     MovesAway<B> out;
-    const int need = Pairs(x, ox) + myFree - Pairs(safeY, oy) - opFree;
     if (ClaimsOutOfReach(need, Popcount(y & ~safeY))) return out;
     // Each choice's claims after no move are at most what that count found.
     if (opFirst >= 0 && opFirst < need) return out;
@@ -28,10 +26,8 @@ MovesAway<B> MovesAwayFromClaims(B x, B y, B safeY, const Orient<B>& ox, const O
     return out;
 }
 
-template MovesAway<std::uint64_t> MovesAwayFromClaims(std::uint64_t, std::uint64_t, std::uint64_t,
-                                                      const Orient<std::uint64_t>&, const Orient<std::uint64_t>&,
-                                                      const int*, int, int, std::uint64_t, int);
-template MovesAway<U128> MovesAwayFromClaims(U128, U128, U128, const Orient<U128>&, const Orient<U128>&, const int*,
-                                             int, int, U128, int);
+template MovesAway<std::uint64_t> MovesAwayFromClaims(std::uint64_t, std::uint64_t, const Orient<std::uint64_t>&,
+                                                      const int*, int, std::uint64_t, int);
+template MovesAway<U128> MovesAwayFromClaims(U128, U128, const Orient<U128>&, const int*, int, U128, int);
 
 }  // namespace solver::detail

@@ -33,7 +33,7 @@ constexpr std::uint64_t kValidBit = std::uint64_t{1} << 63;
 // Boards of up to 85 cells keep their cells as the board part, four entries of 111
 // bits to a bucket. Larger ones keep four only where the bucket's number says the
 // rest: the table spreads a position by a hash h of its name, and h is a one-to-one
-// mix of the board's first word with a mix of all the rest (see HashOf). So h and
+// mix of the board's first word with a mix of all the rest (see TableKey::hash). So h and
 // the board's other cells, its shape, side and free moves give back the first word:
 // with the lowest q bits of h read off the bucket's number (the table has at least
 // 2^q buckets in use), the board part needs only the other 64 - q bits of h and
@@ -73,21 +73,6 @@ constexpr auto kSmallShapeCodes = ShapeCodeBase<0, kPackedCells>();
 constexpr auto kLargeShapeCodes = ShapeCodeBase<kPackedCells, kWordBoardCells>();
 static_assert(kSmallShapeCodes[kPackedCells + 1] <= 512 && kLargeShapeCodes[kWordBoardCells + 1] <= 512,
               "shape codes take nine bits");
-
-// A one-to-one mix of a word (MurmurHash3's finalizer: each step can be undone).
-std::uint64_t Mix(std::uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    x ^= x >> 33;
-    return x;
-}
-
-// The hash that spreads positions over the buckets: one to one in the board's
-// first word for the rest of the name fixed, which the packed entries of large
-// boards rely on.
-std::uint64_t HashOf(const TableKey& key) { return Mix(key.low ^ Mix(key.high ^ Mix(key.meta))); }
 
 std::uint64_t Load(std::uint64_t& word, std::memory_order order = std::memory_order_relaxed) {
     return std::atomic_ref<std::uint64_t>(word).load(order);
@@ -367,7 +352,7 @@ void TranspositionTable::Resize(std::size_t bytes) {
 }
 
 TranspositionTable::Bucket* TranspositionTable::BucketFor(const TableKey& key) const {
-    return &buckets_[HashOf(key) & activeMask_];
+    return &buckets_[key.hash & activeMask_];
 }
 
 void TranspositionTable::UseAtLeast(std::size_t buckets) {
@@ -376,7 +361,7 @@ void TranspositionTable::UseAtLeast(std::size_t buckets) {
 }
 
 bool TranspositionTable::Probe(const TableKey& key, bool& toMoveWins) {
-    const std::uint64_t hash = HashOf(key);
+    const std::uint64_t hash = key.hash;
     Bucket* b = &buckets_[hash & activeMask_];
     const std::uint64_t before = Load(b->sequence, std::memory_order_acquire);
     if ((before & 1) != 0) return false;
@@ -401,7 +386,7 @@ bool TranspositionTable::Probe(const TableKey& key, bool& toMoveWins) {
 }
 
 void TranspositionTable::Store(const TableKey& key, bool toMoveWins, int work) {
-    const std::uint64_t hash = HashOf(key);
+    const std::uint64_t hash = key.hash;
     Bucket* b = &buckets_[hash & activeMask_];
     std::uint64_t sequence = Load(b->sequence);
     if ((sequence & 1) != 0) return;

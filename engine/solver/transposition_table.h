@@ -27,17 +27,33 @@
 
 namespace solver::detail {
 
+// A one-to-one mix of a word (MurmurHash3's finalizer: each step can be undone).
+inline std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
 struct TableKey {
     std::uint64_t low = 0;   // cells 0-63 of the board
     std::uint64_t high = 0;  // cells 64-127
     std::uint64_t meta = 0;  // below 2^48: rows, columns, side to move, free moves
+    // The hash that spreads positions over the buckets: one to one in the board's
+    // first word for the rest of the name fixed, which the packed entries of large
+    // boards rely on. Worked out with the name, as most names are both fetched
+    // ahead and looked up.
+    std::uint64_t hash = 0;
 
     // A rows x cols board (each at most 255) with `side` (0 or 1) to move and
     // `reserve` free moves (less than 32768 either way).
     static TableKey Make(std::uint64_t low, std::uint64_t high, int rows, int cols, int side, int reserve) {
-        return TableKey{low, high,
-                        static_cast<std::uint64_t>(rows) | static_cast<std::uint64_t>(cols) << 8 |
-                            static_cast<std::uint64_t>(side) << 16 | static_cast<std::uint64_t>(reserve + 32768) << 17};
+        const std::uint64_t meta = static_cast<std::uint64_t>(rows) | static_cast<std::uint64_t>(cols) << 8 |
+                                   static_cast<std::uint64_t>(side) << 16 |
+                                   static_cast<std::uint64_t>(reserve + 32768) << 17;
+        return TableKey{low, high, meta, Mix(low ^ Mix(high ^ Mix(meta)))};
     }
     int Rows() const { return static_cast<int>(meta & 255); }
     int Cols() const { return static_cast<int>((meta >> 8) & 255); }

@@ -180,4 +180,41 @@ TEST(PairedFilling, SameCellsLineByLine) {
              [&](auto word, int rows, int cols) { CheckPairedPerLine<decltype(word)>(rows, cols, rng); });
 }
 
+// The left cells of a set's runs read the short way, where no two of its cells
+// are neighbours on a line, match the general reading, on sets sparse and dense.
+template <class B>
+void CheckSparseLeftCells(int rows, int cols, std::mt19937& rng) {
+    const Orient<B> o = Orient<B>::Make(rows, cols);
+    for (int trial = 0; trial < 300; ++trial) {
+        const B x = RandomCells<B>(rows * cols, trial % 2 == 0 ? 0.1 : 0.5, rng);
+        ASSERT_TRUE(solver::detail::RunLeftCellsOfSparse(x, o) == solver::detail::RunLeftCells(x, o));
+    }
+}
+
+TEST(SparseLeftCells, MatchTheGeneralReading) {
+    std::mt19937 rng(13);
+    OnShapes({{8, 8}, {7, 9}, {1, 64}, {64, 1}}, {{11, 11}, {9, 9}, {1, 128}, {128, 1}},
+             [&](auto word, int rows, int cols) { CheckSparseLeftCells<decltype(word)>(rows, cols, rng); });
+}
+
+// The 128-bit word's shifts by a count in a register, against moving it bit by
+// bit: every count from 0 to the full width, on random words.
+TEST(WordShifts, MatchMovingEachBit) {
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 50; ++trial) {
+        const U128 x = RandomCells<U128>(128, 0.5, rng);
+        for (int n = 0; n <= 128; ++n) {
+            U128 left{0};
+            U128 right{0};
+            for (int i = 0; i < 128; ++i) {
+                if (!solver::detail::Has(x, i)) continue;
+                if (i + n < 128) left |= solver::detail::Bit<U128>(i + n);
+                if (i - n >= 0) right |= solver::detail::Bit<U128>(i - n);
+            }
+            ASSERT_TRUE(solver::detail::Shl(x, n) == left) << "by " << n;
+            ASSERT_TRUE(solver::detail::Shr(x, n) == right) << "by " << n;
+        }
+    }
+}
+
 }  // namespace

@@ -12,8 +12,10 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "area_packing.h"
 #include "board_search.h"
 #include "case_name.h"
 #include "claims_race.h"
@@ -44,6 +46,7 @@ using solver::Position;
 using solver::Side;
 using solver::detail::Geometry;
 using solver::detail::State;
+using solver::detail::U128;
 using solver_test::Describe;
 using solver_test::kScale;
 
@@ -223,20 +226,20 @@ TEST_P(MovesAwayFromClaims, Lose) {
     ref.onSolved = [&](const Position& full, Side side, bool) {
         const SolvedView v(g, full, side);
         const std::uint64_t anchors = solver::detail::Anchors(v.x, v.ox);
-        const solver::detail::MovesAway<std::uint64_t> away = solver::detail::MovesAwayFromClaims(
-            v.x, v.y, v.safeY, v.ox, v.oy, g.across[v.s].data(), v.myFree, v.opFree, anchors);
+        const int need = solver::detail::Pairs(v.x, v.ox) + v.myFree - solver::detail::Pairs(v.safeY, v.oy) - v.opFree;
+        const solver::detail::MovesAway<std::uint64_t> away =
+            solver::detail::MovesAwayFromClaims(v.y, v.safeY, v.oy, g.across[v.s].data(), need, anchors);
         // The opponent's race as the judgement of a child counts it leaves them
         // the same, though none of their choices is tried again below its need.
         int opFirst = -1;
         const solver::detail::CountingBounds<std::uint64_t> bounds(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, v.myFree,
                                                                    v.opFree);
         if (!bounds.ClaimsLose(&opFirst)) {
-            const solver::detail::MovesAway<std::uint64_t> known = solver::detail::MovesAwayFromClaims(
-                v.x, v.y, v.safeY, v.ox, v.oy, g.across[v.s].data(), v.myFree, v.opFree, anchors, opFirst);
+            const solver::detail::MovesAway<std::uint64_t> known =
+                solver::detail::MovesAwayFromClaims(v.y, v.safeY, v.oy, g.across[v.s].data(), need, anchors, opFirst);
             EXPECT_TRUE(known.losing == away.losing && known.freeMoveLoses == away.freeMoveLoses) << Describe(full);
         }
         if (away.losing == 0 && !away.freeMoveLoses) return;
-        const int need = solver::detail::Pairs(v.x, v.ox) + v.myFree - solver::detail::Pairs(v.safeY, v.oy) - v.opFree;
         solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
         const int choices = solver::detail::ClaimsChoicesAfterMove(v.y, v.safeY, v.oy, need, theirs);
         std::uint64_t claimCells = 0;
@@ -366,6 +369,174 @@ INSTANTIATE_TEST_SUITE_P(Packings, PackingShapes,
                                            ShapeCase{"lossH", "......#...#..#.##.#.", 0, -1},
                                            ShapeCase{"lossV", ".....###....#...#..#", 1, -1}),
                          CaseName());
+
+// The packing of one view read cell by cell (see docs/solver.md, "Area
+// packing"): pockets leftmost first, line pair by line pair; then each line's
+// dominoes at risk and idle cells, left to right; then its safe moves with a free
+// cell beside them. The reference for PackAreas, which reads whole lines at once.
+class CellPacking {
+public:
+    CellPacking(std::vector<bool> empty, int rows, int cols)
+        : rows_(rows), cols_(cols), empty_(std::move(empty)), used_(empty_.size(), false) {}
+
+    solver::detail::PackedAreas Pack() {
+        for (int r = 0; r + 1 < rows_; ++r) PackPockets(r);
+        for (int r = 0; r < rows_; ++r) PackLine(r);
+        for (int r = 0; r < rows_; ++r) PackShifts(r);
+        return out_;
+    }
+
+private:
+    bool In(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
+    std::size_t At(int r, int c) const { return static_cast<std::size_t>(r * cols_ + c); }
+    bool Filled(int r, int c) const { return !In(r, c) || !empty_[At(r, c)]; }
+    bool Used(int r, int c) const { return In(r, c) && used_[At(r, c)]; }
+    bool Free(int r, int c) const { return !Filled(r, c) && !Used(r, c); }
+    bool Sheltered(int r, int c) const { return Filled(r - 1, c) && Filled(r + 1, c); }
+
+    void PackPockets(int r) {
+        std::vector<bool> open(static_cast<std::size_t>(cols_), false);
+        for (int c = 0; c + 1 < cols_; ++c) {
+            bool walled = true;
+            for (const int at : {c, c + 1}) {
+                walled = walled && Free(r, at) && Free(r + 1, at) && Filled(r - 1, at) && Filled(r + 2, at);
+            }
+            open[static_cast<std::size_t>(c)] = walled;
+        }
+        for (int c = 0; c + 1 < cols_; ++c) {
+            if (!open[static_cast<std::size_t>(c)]) continue;
+            for (const int at : {c, c + 1}) used_[At(r, at)] = used_[At(r + 1, at)] = true;
+            ++out_.pockets;
+            ++c;
+        }
+    }
+
+    // A domino at risk on cells c and c + 1 of line r: shared when a crossing
+    // domino could also spoil an area packed on the line before, or a domino of
+    // ours on the line after.
+    void AtRisk(int r, int c, bool half) {
+        auto crowded = [&](int at) {
+            return Used(r - 1, at) || (!Filled(r + 1, at) && (!Filled(r + 1, at - 1) || !Filled(r + 1, at + 1)));
+        };
+        const bool shared = crowded(c) || crowded(c + 1);
+        used_[At(r, c)] = used_[At(r, c + 1)] = true;
+        (shared ? out_.shared : out_.lone) += 1;
+        if (half) (shared ? out_.sharedHalf : out_.loneHalf) += 1;
+    }
+
+    void PackLine(int r) {
+        std::vector<bool> free(static_cast<std::size_t>(cols_), false);
+        for (int c = 0; c < cols_; ++c) free[static_cast<std::size_t>(c)] = Free(r, c);
+        enum class Held { kNothing, kSheltered, kOpen, kOpenSheltered, kOpenSafePair };
+        Held held = Held::kNothing;
+        int first = -1;  // the open cell held
+        auto endRun = [&](int last) {
+            if (held == Held::kSheltered) {
+                ++out_.idle;
+                used_[At(r, last)] = true;
+            } else if (held == Held::kOpenSheltered) {
+                AtRisk(r, first, true);
+            }
+            held = Held::kNothing;
+        };
+        for (int c = 0; c < cols_; ++c) {
+            if (!free[static_cast<std::size_t>(c)]) {
+                endRun(c - 1);
+                continue;
+            }
+            const bool sheltered = Sheltered(r, c);
+            switch (held) {
+                case Held::kNothing:
+                    held = sheltered ? Held::kSheltered : Held::kOpen;
+                    first = c;
+                    break;
+                case Held::kSheltered:
+                    if (!sheltered) AtRisk(r, c - 1, true);
+                    held = Held::kNothing;
+                    break;
+                case Held::kOpen:
+                    if (!sheltered) AtRisk(r, first, false);
+                    held = sheltered ? Held::kOpenSheltered : Held::kNothing;
+                    break;
+                case Held::kOpenSheltered:
+                    if (!sheltered) {
+                        AtRisk(r, first, true);
+                        first = c;
+                    }
+                    held = sheltered ? Held::kOpenSafePair : Held::kOpen;
+                    break;
+                case Held::kOpenSafePair:
+                    if (!sheltered) first = c;
+                    held = sheltered ? Held::kOpenSheltered : Held::kOpen;
+                    break;
+            }
+        }
+        endRun(cols_ - 1);
+    }
+
+    // The safe moves' own cells are taken for the rest of the line, not used.
+    void PackShifts(int r) {
+        std::vector<bool> safe(static_cast<std::size_t>(cols_ + 2), false);
+        std::vector<bool> taken(static_cast<std::size_t>(cols_), false);
+        for (int c = 0; c + 1 < cols_; ++c) {
+            safe[static_cast<std::size_t>(c)] = Free(r, c) && Free(r, c + 1) && Sheltered(r, c) && Sheltered(r, c + 1);
+        }
+        auto open = [&](int c) {
+            return Free(r, c) && !taken[static_cast<std::size_t>(c)] && !Used(r - 1, c) && !Used(r + 1, c);
+        };
+        for (int c = 0; c + 1 < cols_; ++c) {
+            if (!safe[static_cast<std::size_t>(c)]) continue;
+            taken[static_cast<std::size_t>(c)] = taken[static_cast<std::size_t>(c + 1)] = true;
+            int spare = -1;
+            if (open(c - 1))
+                spare = c - 1;
+            else if (open(c + 2) && !safe[static_cast<std::size_t>(c + 2)])
+                spare = c + 2;
+            ++c;
+            if (spare < 0) continue;
+            taken[static_cast<std::size_t>(spare)] = used_[At(r, spare)] = true;
+            const bool up = !Filled(r - 1, spare) && Filled(r - 2, spare);
+            const bool down = !Filled(r + 1, spare) && Filled(r + 2, spare);
+            ++out_.shift[(up ? 1 : 0) + (down ? 1 : 0)];
+        }
+    }
+
+    int rows_;
+    int cols_;
+    std::vector<bool> empty_;
+    std::vector<bool> used_;
+    solver::detail::PackedAreas out_;
+};
+
+// PackAreas against the cell-by-cell reading, on random boards from sparse to
+// nearly empty.
+template <class B>
+void CheckPacking(int rows, int cols, std::mt19937& rng) {
+    const solver::detail::Orient<B> o = solver::detail::Orient<B>::Make(rows, cols);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::bernoulli_distribution in(0.3 + 0.1 * (trial % 7));
+        B empty{0};
+        std::vector<bool> cells;
+        for (int i = 0; i < rows * cols; ++i) {
+            cells.push_back(in(rng));
+            if (cells.back()) empty |= solver::detail::Bit<B>(i);
+        }
+        const solver::detail::PackedAreas got = solver::detail::PackAreas(empty, o);
+        const solver::detail::PackedAreas want = CellPacking(cells, rows, cols).Pack();
+        ASSERT_TRUE(got.pockets == want.pockets && got.shared == want.shared && got.sharedHalf == want.sharedHalf &&
+                    got.lone == want.lone && got.loneHalf == want.loneHalf && got.idle == want.idle &&
+                    std::equal(got.shift, got.shift + 3, want.shift))
+            << rows << "x" << cols << " trial " << trial;
+    }
+}
+
+TEST(AreaPacking, MatchesACellByCellReading) {
+    std::mt19937 rng(17);
+    for (const auto& [rows, cols] : {std::pair{7, 9}, {9, 7}, {8, 8}, {4, 5}, {1, 12}}) {
+        CheckPacking<std::uint64_t>(rows, cols, rng);
+    }
+    for (const auto& [rows, cols] : {std::pair{9, 9}, {10, 10}, {11, 11}, {8, 16}}) CheckPacking<U128>(rows, cols, rng);
+}
 
 struct CostlyCase {
     const char* name;
