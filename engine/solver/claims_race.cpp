@@ -196,7 +196,7 @@ template <class B>
 // filled or off every claim. `left` holds the left cells of the contested dominoes.
 template <class B>
 int DominoFollowUpWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
-                        B left) {
+                        B left, B* follow = nullptr) {
     const int c = o.cols;
     const B unclaimed = setup.plain & ~claimed;
     const B taken = x & ~unclaimed;
@@ -209,6 +209,11 @@ int DominoFollowUpWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setu
         ((left & Shl(freePairs, c)) | (setup.closedBelow & Shl(pastOpenPair, c))) & ~Shl(beyondTaken, 2 * c);
     const B played = below | above;
     if (played == 0) return 0;
+    if (follow != nullptr) {
+        const B under = Shl(below, c);
+        const B over = Shr(above, c);
+        *follow = under | Shl(under, 1) | over | Shl(over, 1);
+    }
     const B halves = played & setup.halves;
     const B dominoes = played & left;
     const B two = base.costlyTwo[d];
@@ -236,13 +241,14 @@ int FollowUpClaimWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup
     return worth < 4 ? std::max(worth, DominoFollowUpWorth(x, base, setup, o, d, claimed, left)) : worth;
 }
 
-// The first claimer's gain taking first a pair played (a contested domino, or a
-// half pocket's open pair) that closes a half pocket on the next two lines, whose
-// far pair is a contested domino D chosen already: the square becomes a half
-// pocket worth one more than D, in D's place. `gainFirst` when there is none.
-template <class B>
-int GainClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
-                      B left, const unsigned (&prefix)[5], int gainFirst) {
+// The pairs played (a contested domino, or a half pocket's open pair) that close
+// a half pocket on the next two lines, whose far pair is a contested domino D
+// chosen already: once the pair is played, the square is a half pocket worth one
+// more than D, in D's place (see docs/solver.md, "The claims race"). Calls
+// `visit(worth of the pair's claim, worth of D)` for each.
+template <class B, class Visit>
+void ForEachClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
+                          B claimed, B left, Visit&& visit) {
     const int c = o.cols;
     const B unclaimed = setup.plain & ~claimed;
     const B taken = x & ~unclaimed;
@@ -256,24 +262,27 @@ int GainClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup,
     const B two = base.costlyTwo[d];
     const B one = base.costlyOne[d];
     const auto worthOf = [&](B m, bool half) { return (half ? 2 : 1) + ((m & two) != 0 ? 2 : (m & one) != 0 ? 1 : 0); };
-    int best = gainFirst;
-    const auto tryAt = [&](B played, bool down) {
+    const auto visitAll = [&](B played, bool down) {
         ForEachBit(played, [&](int i) {
             const B m = Bit<B>(i);
-            const int worthA = worthOf(m, (m & setup.halves) != 0 && (m & left) == 0);
-            const int worthD = worthOf(down ? Shl(m, 2 * c) : Shr(m, 2 * c), false);
-            int gain = worthA;
-            for (int k = 0; k < 5; ++k) {
-                gain += static_cast<int>((prefix[k] - (k >= 5 - worthA ? 1u : 0u) + (k == 4 - worthD ? 1u : 0u)) / 2);
-            }
-            best = std::max(best, gain);
+            visit(worthOf(m, (m & setup.halves) != 0 && (m & left) == 0),
+                  worthOf(down ? Shl(m, 2 * c) : Shr(m, 2 * c), false));
         });
     };
-    tryAt(below, true);
-    tryAt(above, false);
-    return best;
+    visitAll(below, true);
+    visitAll(above, false);
 }
 
+// What the first claimer gets taking first a pair worth `played` that closes a
+// half pocket on a domino worth `closed`: that claim, then the second claimer's
+// share of the others, the domino one level up.
+inline int GainClosingFirst(const unsigned (&prefix)[5], int played, int closed) {
+    int gain = played;
+    for (int k = 0; k < 5; ++k) {
+        gain += static_cast<int>((prefix[k] - (k >= 5 - played ? 1u : 0u) + (k == 4 - closed ? 1u : 0u)) / 2);
+    }
+    return gain;
+}
 // The first claimer's share of the claims ranked in `prefix` once one worth
 // `out` is gone and one worth `in` has come (0: none).
 inline int FirstShareAfter(const unsigned (&prefix)[5], int out, int in) {
@@ -305,6 +314,28 @@ inline int SecondWithFollowUp(const unsigned (&prefix)[5], int worth, int gainSe
         unsigned rest[5];
         for (int k = 0; k < 5; ++k) rest[k] = prefix[k] - (k >= 5 - best ? 1u : 0u);
         kept = std::max(FirstShareAfter(prefix, best, 0), GainTakingFirst(rest, worth));
+    }
+    return std::max(gainSecond, std::min(spoilt, kept));
+}
+
+// What the second claimer gets with a pair worth `played` that closes a half
+// pocket on a domino worth `closed`, or `gainSecond`: the first claimer spoils
+// the pair's claim, or the domino, and the race goes on as usual, or it spoils
+// the best of the others, after which the second claimer takes the pair first or
+// races as usual; the first claimer chooses the least.
+inline int SecondClosing(const unsigned (&prefix)[5], int played, int closed, int gainSecond) {
+    const int spoilt = std::min(FirstShareAfter(prefix, played, 0), FirstShareAfter(prefix, closed, 0));
+    unsigned others[5];  // without the pair's claim and the domino
+    for (int k = 0; k < 5; ++k) others[k] = prefix[k] - (k >= 5 - played ? 1u : 0u) - (k >= 5 - closed ? 1u : 0u);
+    int best = 0;
+    for (int k = 0; k < 5 && best == 0; ++k) {
+        if (others[k] > 0) best = 5 - k;
+    }
+    int kept = GainClosingFirst(prefix, played, closed);
+    if (best != 0) {
+        unsigned rest[5];
+        for (int k = 0; k < 5; ++k) rest[k] = prefix[k] - (k >= 5 - best ? 1u : 0u);
+        kept = std::max(FirstShareAfter(prefix, best, 0), GainClosingFirst(rest, played, closed));
     }
     return std::max(gainSecond, std::min(spoilt, kept));
 }
@@ -376,8 +407,13 @@ template <class B>
                 if (secondShort) gainSecond = SecondWithFollowUp(prefix, worth, gainSecond);
             }
         }
-        if (firstOneShort && setup.options[d] + gainFirst < enoughFirst) {
-            gainFirst = GainClosingSquare(x, base, setup, o, d, chosen | shifts, left, prefix, gainFirst);
+        const bool closeFirst = firstOneShort && setup.options[d] + gainFirst < enoughFirst;
+        const bool closeSecond = secondShort && setup.options[d] + gainSecond < enoughSecond;
+        if (closeFirst || closeSecond) {
+            ForEachClosingSquare(x, base, setup, o, d, chosen | shifts, left, [&](int played, int closed) {
+                if (closeFirst) gainFirst = std::max(gainFirst, GainClosingFirst(prefix, played, closed));
+                if (closeSecond) gainSecond = SecondClosing(prefix, played, closed, gainSecond);
+            });
         }
         claims.first = std::max(claims.first, setup.options[d] + gainFirst);
         claims.second = std::max(claims.second, setup.options[d] + gainSecond);
@@ -413,14 +449,25 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
 // other side (see ClaimsChoicesAfterMove), for the reading `d` of the costly
 // cells, into `out`; only the total when it falls short of `enough`.
 template <class B>
-[[gnu::always_inline]] inline void AfterMoveOf(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o,
-                                               int d, B left, int nLeft, B shifts, int enough,
+[[gnu::always_inline]] inline void AfterMoveOf(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup,
+                                               const Orient<B>& o, int d, B left, int nLeft, B shifts, int enough,
                                                ClaimsAfterMove<B>& out) {
     unsigned prefix[5];
     RankClaims(base, setup, d, left, nLeft, shifts, prefix);
     const Claims shares = SharesOf(prefix);
     out.untouched = setup.options[d] + shares.first;
-    if (out.untouched < enough) return;
+    // One short, a claim taken first for the domino it leaves next to it may make
+    // up the difference after a move that touches neither (the claim's cells are
+    // a claim's, the domino's join those worth 1, which that move leaves without).
+    int withFollowUp = out.untouched;
+    B follow{};
+    if (out.untouched + 1 == enough && (prefix[4] & 1u) == 0) {
+        const B claimed = left | Shl(left, 1) | shifts;
+        if (const int worth = DominoFollowUpWorth(x, base, setup, o, d, claimed, left, &follow); worth != 0) {
+            withFollowUp = std::max(withFollowUp, setup.options[d] + GainTakingFirst(prefix, worth));
+        }
+    }
+    if (withFollowUp < enough) return;
     // Taking away one claim worth w lowers the first claimer's share by one at
     // each of the w levels it reaches where the count of claims is odd.
     int oddLevels = 0;
@@ -450,11 +497,12 @@ template <class B>
     };
     const auto dominoCells = [](B marks) { return marks | Shl(marks, 1); };
     out.cells[0] = setup.optionCells;
-    out.cells[1] = dominoCells(dom1) | (shifts & costly);
+    out.cells[1] = dominoCells(dom1) | (shifts & costly) | follow;
     out.cells[2] = halfCells(half2) | dominoCells(dom2);
     out.cells[3] = halfCells(half3) | dominoCells(dom3);
     out.cells[4] = base.pocketCells | halfCells(half4);
     out.cells[5] = base.tallCells;
+    out.untouched = withFollowUp;
 }
 
 // The choices of the race, with or without options, that give the first claimer
@@ -471,7 +519,7 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
         const B shifts = ShiftsBeside(setup, o, chosen.cells);
         const int nLeft = Popcount(chosen.left);
         for (int d = 0; d < 2; ++d) {
-            AfterMoveOf(base, setup, o, d, chosen.left, nLeft, shifts, enough, out[n]);
+            AfterMoveOf(x, base, setup, o, d, chosen.left, nLeft, shifts, enough, out[n]);
             if (out[n].untouched >= enough) ++n;
         }
     }

@@ -9,8 +9,9 @@ template <class B>
 MovesAway<B> MovesAwayFromClaims(B y, B safeY, const Orient<B>& oy, const int* across, int need, B kept, int opFirst) {
     MovesAway<B> out;
     if (ClaimsOutOfReach(need, Popcount(y & ~safeY))) return out;
-    // Each choice's claims after no move are at most what that count found.
-    if (opFirst >= 0 && opFirst < need) return out;
+    // Each choice's claims after no move are at most what that count found, and
+    // one more for a claim taken first for its follow-up.
+    if (opFirst >= 0 && opFirst + 1 < need) return out;
     ClaimsAfterMove<B> theirs[kRaceChoices];
     const int choices = ClaimsChoicesAfterMove(y, safeY, oy, need, theirs);
     if (choices == 0) return out;

@@ -286,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(Boards, MovesAwayFromClaims,
 // a column back in the race, a shift beside an even safe run, a claim taken first
 // for the follow-up beside the pair it makes safe, one taken first for the domino
 // it leaves next to the pair played, one taken first for the half pocket it closes
-// on a chosen domino, and the second claimer's follow-up, which proves a loss for
-// the side to move. Boards of 4 x 5 cells,
-// row by row ('#' filled), no free moves.
+// on a chosen domino, and the second claimer's follow-up and closing half pocket,
+// each of which proves a loss for the side to move. Boards of four rows of five
+// cells (six for the last), row by row ('#' filled), no free moves.
 struct ShapeCase {
     const char* name;
     const char* cells;
@@ -301,7 +301,7 @@ void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 struct ShapeViews {
     explicit ShapeViews(const ShapeCase& c)
         : p(FromCells(4, c.cells)),
-          g(4, 5),
+          g(4, p.cols),
           st(State<std::uint64_t>::FromEmpty(g, EmptyMask(p), 0)),
           ox(g.view[c.side]),
           oy(g.view[1 - c.side]),
@@ -323,7 +323,8 @@ TEST_P(ClaimShapes, DecideWithTheReference) {
     const ShapeCase c = GetParam();
     const ShapeViews v(c);
     const Position& p = v.p;
-    ASSERT_EQ(p.covered.size(), 20u);
+    ASSERT_TRUE(p.cols == 5 || p.cols == 6) << c.cells;
+    ASSERT_EQ(p.covered.size(), static_cast<std::size_t>(4 * p.cols));
     const int verdict = CountsVerdict(v.x, v.y, v.safeX, v.safeY, v.ox, v.oy, 0, 0);
     EXPECT_EQ(verdict, c.verdict) << Describe(p);
     solver_test::Reference ref;
@@ -344,7 +345,9 @@ INSTANTIATE_TEST_SUITE_P(Claims, ClaimShapes,
                                            ShapeCase{"closingSquareH", "............###..###", 0, 1},
                                            ShapeCase{"closingSquareV", "....#....#....#..###", 1, 1},
                                            ShapeCase{"followUpSecondH", ".......#...#..#.#.##", 0, -1},
-                                           ShapeCase{"followUpSecondV", "......##..........##", 1, -1}),
+                                           ShapeCase{"followUpSecondV", "......##..........##", 1, -1},
+                                           ShapeCase{"closingSecondH", "...#.....#......##....##", 0, -1},
+                                           ShapeCase{"closingSecondV", "................##..####", 1, -1}),
                          CaseName());
 
 // Small positions that the claims race leaves open and the packing of both views
