@@ -1,6 +1,7 @@
 #include "claims_race.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "claim_shapes.h"
 
@@ -250,27 +251,44 @@ template <class B, class Visit>
 void ForEachClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
                           B claimed, B left, Visit&& visit) {
     const int c = o.cols;
+    // Most races have no pair with a chosen domino two lines on: nothing else is worked out then.
+    const B downward = (left | setup.closedAbove) & Shr(left, 2 * c);
+    const B upward = (left | setup.closedBelow) & Shl(left, 2 * c);
+    if ((downward | upward) == 0) return;
     const B unclaimed = setup.plain & ~claimed;
     const B taken = x & ~unclaimed;
     const B beyondTaken = taken | Shr(taken, 1);
     const B freePairs = Anchors(unclaimed, o);
     const B pastOpenPair = Anchors(base.contested, o);
-    const B below = ((left & Shr(freePairs, c)) | (setup.closedAbove & Shr(pastOpenPair, c))) & Shr(left, 2 * c) &
-                    ~Shr(beyondTaken, 3 * c);
-    const B above = ((left & Shl(freePairs, c)) | (setup.closedBelow & Shl(pastOpenPair, c))) & Shl(left, 2 * c) &
-                    ~Shl(beyondTaken, 3 * c);
+    const B below =
+        downward & ((left & Shr(freePairs, c)) | (setup.closedAbove & Shr(pastOpenPair, c))) & ~Shr(beyondTaken, 3 * c);
+    const B above =
+        upward & ((left & Shl(freePairs, c)) | (setup.closedBelow & Shl(pastOpenPair, c))) & ~Shl(beyondTaken, 3 * c);
+    if ((below | above) == 0) return;
+    // Each pair of worths once: bit 4 * (the pair's) + (the domino's).
     const B two = base.costlyTwo[d];
     const B one = base.costlyOne[d];
-    const auto worthOf = [&](B m, bool half) { return (half ? 2 : 1) + ((m & two) != 0 ? 2 : (m & one) != 0 ? 1 : 0); };
-    const auto visitAll = [&](B played, bool down) {
-        ForEachBit(played, [&](int i) {
-            const B m = Bit<B>(i);
-            visit(worthOf(m, (m & setup.halves) != 0 && (m & left) == 0),
-                  worthOf(down ? Shl(m, 2 * c) : Shr(m, 2 * c), false));
-        });
+    unsigned worths = 0;
+    const auto note = [&](B played, B closedTwo, B closedOne) {
+        const B halves = played & setup.halves;
+        const B dominoes = played & left;
+        const B kinds[6] = {dominoes & ~two & ~one, dominoes & one, dominoes & two,
+                            halves & ~two & ~one,   halves & one,   halves & two};
+        for (int k = 0; k < 6; ++k) {
+            const B a = kinds[k];
+            if (a == 0) continue;
+            const int at = 4 * (k < 3 ? k + 1 : k - 1);
+            if ((a & closedTwo) != 0) worths |= 1u << (at + 3);
+            if ((a & closedOne) != 0) worths |= 1u << (at + 2);
+            if ((a & ~closedTwo & ~closedOne) != 0) worths |= 1u << (at + 1);
+        }
     };
-    visitAll(below, true);
-    visitAll(above, false);
+    note(below, Shr(left & two, 2 * c), Shr(left & one, 2 * c));
+    note(above, Shl(left & two, 2 * c), Shl(left & one, 2 * c));
+    for (; worths != 0; worths &= worths - 1) {
+        const int bit = std::countr_zero(worths);
+        visit(bit / 4, bit % 4);
+    }
 }
 
 // What the first claimer gets taking first a pair worth `played` that closes a
