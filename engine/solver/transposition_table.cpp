@@ -180,7 +180,7 @@ struct PackedEntry {
     bool Names(const PackedName& name) const { return InUse() && board == name.board && Rest() == name.rest; }
 };
 
-PackedEntry ReadPacked(const std::uint64_t (&word)[7], const PackedLayout& l, int way) {
+[[gnu::always_inline]] inline PackedEntry ReadPacked(const std::uint64_t (&word)[7], const PackedLayout& l, int way) {
     const int offset = way * EntryBits(l);
     PackedEntry e;
     e.board = static_cast<U128>(ReadBits(word, offset + 64, l.boardBits - 64)) << 64 | ReadBits(word, offset, 64);
