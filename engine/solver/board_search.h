@@ -112,7 +112,7 @@ private:
     template <Side S>
     Folded FoldRegions(State<B>& st, B touched) const;
     template <Side S>
-    B Touched(int anchor) const;
+    [[gnu::always_inline]] inline B Touched(int anchor) const;
     // The moves worth trying, scored, a free move last (`n` of them on the board); returns how many.
     template <Side S>
     int MovesToTry(const Seen& v, Move* moves, int& n) const;
@@ -128,7 +128,7 @@ private:
     // [1] in the vertical one).
     void Normalize(State<B>& st, B safe[2]) const;
     // The table's name for the position: the same for its mirror images.
-    TableKey KeyOf(const State<B>& st, Side side) const;
+    [[gnu::always_inline]] inline TableKey KeyOf(const State<B>& st, Side side) const;
     // A cheap hash for the busy table.
     static std::uint64_t QuickHash(const State<B>& st, Side side);
     // The position after side S plays `anchor` (-1: uses a free move).
