@@ -31,7 +31,12 @@ public:
     // nothing more in the table.
     BoardSearch(const Geometry<B>& g, TranspositionTable& table, BusyTable* busy, const std::atomic<bool>* stop,
                 const std::atomic<bool>* callerStop = nullptr)
-        : g_(g), table_(table), busy_(busy), stop_(stop), callerStop_(callerStop) {}
+        : g_(g),
+          table_(table),
+          busy_(busy),
+          stop_(stop),
+          callerStop_(callerStop),
+          regionValues_(ThreadRegionValues(kRegionsMostEntries)) {}
 
     // The search also gives up once `budget` (null: none) is used up.
     void SetBudget(NodeBudget* budget) { budget_ = budget; }
@@ -89,7 +94,7 @@ private:
     bool Expand(const State<B>& st, const Seen& v, int ply, const TableKey* key);
     // Counts this position; true when the search must return at once (stopped, or
     // unwinding to a position another thread has solved).
-    bool Interrupted(int ply);
+    [[gnu::always_inline]] inline bool Interrupted(int ply);
     template <Side S>
     Seen SeenBy(const State<B>& st, const B safe[2]) const;
     // What the regions told (see FoldRegions).
@@ -178,6 +183,8 @@ private:
     const std::atomic<bool>* stop_;
     const std::atomic<bool>* callerStop_;
     NodeBudget* budget_ = nullptr;
+    // This thread's values of regions: a search runs on the thread that made it.
+    RegionValues& regionValues_;
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
     // The keys of the positions being searched at each ply of the path from the
