@@ -37,7 +37,7 @@ private:
 inline std::uint64_t Lowest(std::uint64_t m) { return m & (0 - m); }
 
 // Pockets, line pair by line pair, leftmost first; their cells go into `used`.
-int PackPockets(const FilledLines& f, std::uint64_t* used) {
+[[gnu::always_inline]] inline int PackPockets(const FilledLines& f, std::uint64_t* used) {
     int pockets = 0;
     for (int r = 0; r + 1 < f.Rows(); ++r) {
         const std::uint64_t open = ~(f[r] | f[r + 1] | used[r] | used[r + 1]);

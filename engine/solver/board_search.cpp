@@ -146,7 +146,8 @@ typename BoardSearch<B>::Folded BoardSearch<B>::FoldRegions(State<B>& st, B touc
     const B joined = e & ((Shl(e, 1) & o.notFirst) | (Shr(e, 1) & o.notLast) | Shl(e, o.cols) | Shr(e, o.cols));
     B drop = e & ~joined;
     int folded = 0;
-    RegionValues& values = ThreadRegionValues(kRegionsMostEntries);
+    RegionValues& values = regionValues_;
+    values.KeepWithin(kRegionsMostEntries);
     B explored = 0;
     cgt::GameId others[kBits<B> / 2];  // the values that are not integers
     int nOthers = 0;

@@ -31,7 +31,12 @@ public:
     // nothing more in the table.
     BoardSearch(const Geometry<B>& g, TranspositionTable& table, BusyTable* busy, const std::atomic<bool>* stop,
                 const std::atomic<bool>* callerStop = nullptr)
-        : g_(g), table_(table), busy_(busy), stop_(stop), callerStop_(callerStop) {}
+        : g_(g),
+          table_(table),
+          busy_(busy),
+          stop_(stop),
+          callerStop_(callerStop),
+          regionValues_(ThreadRegionValues(kRegionsMostEntries)) {}
 
     // The search also gives up once `budget` (null: none) is used up.
     void SetBudget(NodeBudget* budget) { budget_ = budget; }
@@ -89,7 +94,7 @@ private:
     bool Expand(const State<B>& st, const Seen& v, int ply, const TableKey* key);
     // Counts this position; true when the search must return at once (stopped, or
     // unwinding to a position another thread has solved).
-    bool Interrupted(int ply);
+    [[gnu::always_inline]] inline bool Interrupted(int ply);
     template <Side S>
     Seen SeenBy(const State<B>& st, const B safe[2]) const;
     // What the regions told (see FoldRegions).
@@ -112,7 +117,7 @@ private:
     template <Side S>
     Folded FoldRegions(State<B>& st, B touched) const;
     template <Side S>
-    B Touched(int anchor) const;
+    [[gnu::always_inline]] inline B Touched(int anchor) const;
     // The moves worth trying, scored, a free move last (`n` of them on the board); returns how many.
     template <Side S>
     int MovesToTry(const Seen& v, Move* moves, int& n) const;
@@ -128,7 +133,7 @@ private:
     // [1] in the vertical one).
     void Normalize(State<B>& st, B safe[2]) const;
     // The table's name for the position: the same for its mirror images.
-    TableKey KeyOf(const State<B>& st, Side side) const;
+    [[gnu::always_inline]] inline TableKey KeyOf(const State<B>& st, Side side) const;
     // A cheap hash for the busy table.
     static std::uint64_t QuickHash(const State<B>& st, Side side);
     // The position after side S plays `anchor` (-1: uses a free move).
@@ -178,6 +183,8 @@ private:
     const std::atomic<bool>* stop_;
     const std::atomic<bool>* callerStop_;
     NodeBudget* budget_ = nullptr;
+    // This thread's values of regions: a search runs on the thread that made it.
+    RegionValues& regionValues_;
     std::uint64_t nodes_ = 0;
     bool aborted_ = false;
     // The keys of the positions being searched at each ply of the path from the

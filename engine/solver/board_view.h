@@ -119,17 +119,14 @@ inline B SpreadAlong(B fill, B pass, const Orient<B>& o) {
 }
 
 // The largest number of disjoint dominoes along the lines of `o` inside `x`: the
-// sum over maximal runs of floor(length / 2), counted without a loop from the
-// cells on even and odd columns (see docs/solver.md, "Counting runs without a loop").
+// sum over maximal runs of floor(length / 2), the cells at an odd distance from
+// the start of their run, found without a loop (see docs/solver.md, "Counting
+// runs without a loop").
 template <class B>
 inline int Pairs(B x, const Orient<B>& o) {
     if (x == 0) return 0;
-    const B starts = x & ~(Shl(x, 1) & o.notFirst);
-    const B evenRuns = EvenStartRuns(x, starts, o);
-    const int balanceAll = Popcount(x & o.evenCol) - Popcount(x & o.oddCol);
-    const int balanceEven = Popcount(evenRuns & o.evenCol) - Popcount(evenRuns & o.oddCol);
-    const int oddRuns = 2 * balanceEven - balanceAll;
-    return (Popcount(x) - oddRuns) / 2;
+    const B evenRuns = EvenStartRuns(x, RunStarts(x, o), o);
+    return Popcount((evenRuns & o.oddCol) | (x & ~evenRuns & o.evenCol));
 }
 
 // The cells of the maximal runs of `e` (along the lines of `o`) that lie wholly

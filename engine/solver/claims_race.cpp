@@ -143,7 +143,8 @@ void AddSpareCells(const ClaimsBase<B>& base, const Orient<B>& o, B optionCells,
 }
 
 template <bool kWithOptions, class B>
-RaceSetup<B> MakeRaceSetup(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1, B options3) {
+[[gnu::always_inline]] inline RaceSetup<B> MakeRaceSetup(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1,
+                                                         B options3) {
     if constexpr (!kWithOptions) options1 = options3 = B{0};
     const int c = o.cols;
     RaceSetup<B> setup;

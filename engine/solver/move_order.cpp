@@ -1,29 +1,47 @@
 #include "move_order.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 namespace solver::detail {
 
 namespace {
 
-// What our safe moves lose when the move at `a` covers cells a, a + 1 of them.
-template <class B>
-[[gnu::always_inline]] inline int SafeLost(const FillCosts<B>& costs, B safe, int a) {
-    const bool first = Has(safe, a);
-    const bool second = Has(safe, a + 1);
-    if (first && second) return Has(costs.pairCostsTwo, a) ? 2 : 1;
-    if (first) return Has(costs.oneCostsNone, a) ? 0 : 1;
-    return second && !Has(costs.oneCostsNone, a + 1) ? 1 : 0;
+// The 64 bits of a word from bit 64 * kHalf on: the moves are scored half a word
+// at a time, where a move's own bit in every word is then one shift of one half.
+template <int kHalf, class B>
+std::uint64_t HalfOf(B x) {
+    if constexpr (kHalf == 0) return static_cast<std::uint64_t>(x);
+    if constexpr (kHalf == 1 && sizeof(B) > 8) return static_cast<std::uint64_t>(x >> 64);
+    return 0;
 }
 
-// What a set gains when cell b (`first`), b + 1 (`second`) or both, off it and
-// on one line, join it.
+// The marks of a count's changes (see CountChangesOf) moved so that each is read
+// at the left cell a of the move it scores.
 template <class B>
-int GainOfAdding(const AddGains<B>& gains, int b, bool first, bool second) {
-    if (first && second) return Has(gains.pairGainsTwo, b) ? 2 : 1;
-    if (first) return Has(gains.oneGains, b) ? 1 : 0;
-    return second && Has(gains.oneGains, b + 1) ? 1 : 0;
+struct MarksAt {
+    B pairTwo;  // two more (fewer) for both cells
+    B one;      // one more (one fewer: none) for the first cell alone
+    B oneNext;  // the same for the second cell alone
+};
+
+// What a set gains when the cells above (below) the move, its first, second or
+// both, join it; `at(w)` reads word w at the move's left cell.
+template <class B, class At>
+[[gnu::always_inline]] inline int GainOfAdding(const At& at, const MarksAt<B>& gains, bool first, bool second) {
+    if (first && second) return at(gains.pairTwo) ? 2 : 1;
+    if (first) return at(gains.one) ? 1 : 0;
+    return second && at(gains.oneNext) ? 1 : 0;
+}
+
+// What our safe moves lose when the move covers its cells of them (`first`,
+// `second`).
+template <class B, class At>
+[[gnu::always_inline]] inline int SafeLost(const At& at, const MarksAt<B>& costs, bool first, bool second) {
+    if (first && second) return at(costs.pairTwo) ? 2 : 1;
+    if (first) return at(costs.one) ? 0 : 1;
+    return second && !at(costs.oneNext) ? 1 : 0;
 }
 
 }  // namespace
@@ -69,29 +87,46 @@ int ScoreMoves(const Geometry<B>& g, B x, B y, B anchors, B myStarts, B myEnds, 
     // of this function's time.
     const CountChanges<B> mine = CountChangesOf(mySafe, ox);
     const CountChanges<B> theirs = CountChangesOf(opSafe, oy);
+    // The cells made ours lie on the lines above and below, those covered on the
+    // move's own: each line's count changes on its own.
+    const MarksAt<B> gainsAbove{Shl(mine.add.pairGainsTwo, c), Shl(mine.add.oneGains, c),
+                                Shl(mine.add.oneGains, c - 1)};
+    const MarksAt<B> gainsBelow{Shr(mine.add.pairGainsTwo, c), Shr(mine.add.oneGains, c),
+                                Shr(mine.add.oneGains, c + 1)};
+    const MarksAt<B> lost{mine.fill.pairCostsTwo, mine.fill.oneCostsNone, Shr(mine.fill.oneCostsNone, 1)};
+    const B upSafeNext = Shr(upSafe, 1);
+    const B downSafeNext = Shr(downSafe, 1);
+    const B mySafeNext = Shr(mySafe, 1);
     const int* other = g.across[s].data();
     const int* place = g.place[s].data();
     int n = 0;
-    ForEachBit(anchors, [&](int a) {
-        if (!Has(contested, a)) {
-            moves[n++] = Move{kLastScore + place[a], a};
-            return;
+    // Every word of our view is read at the move's own left cell a, shifted there
+    // once for all the moves: half a word at a time, lowest cell first.
+    const auto scoreHalf = [&]<int kHalf>() __attribute__((always_inline)) {
+        for (std::uint64_t m = HalfOf<kHalf>(anchors); m != 0; m &= m - 1) {
+            const int i = std::countr_zero(m);
+            const int a = 64 * kHalf + i;
+            const auto at = [i](B w) { return ((HalfOf<kHalf>(w) >> i) & 1) != 0; };
+            if (!at(contested)) {
+                moves[n++] = Move{kLastScore + place[a], a};
+                continue;
+            }
+            const int myLoss = at(myLossTwo) ? 2 : 1;
+            const int opLoss = (Has(opLossNone, other[a]) ? 0 : 1) + (Has(opLossNone, other[a + 1]) ? 0 : 1);
+            int score = opLoss - myLoss;
+            if (at(changesSafe)) {
+                score += GainOfAdding(at, gainsAbove, at(upSafe), at(upSafeNext)) +
+                         GainOfAdding(at, gainsBelow, at(downSafe), at(downSafeNext)) -
+                         SafeLost(at, lost, at(mySafe), at(mySafeNext));
+            }
+            // The opponent's lone cells lie on two of its lines.
+            if (at(opBefore) && Has(theirs.add.oneGains, other[a - 1])) --score;
+            if (at(opAfter) && Has(theirs.add.oneGains, other[a + 2])) --score;
+            moves[n++] = Move{score * kScoreUnit + place[a], a};
         }
-        const int myLoss = Has(myLossTwo, a) ? 2 : 1;
-        const int opLoss = (Has(opLossNone, other[a]) ? 0 : 1) + (Has(opLossNone, other[a + 1]) ? 0 : 1);
-        int score = opLoss - myLoss;
-        // The cells made ours lie on the lines above and below, those covered on
-        // the move's own: each line's count changes on its own.
-        if (Has(changesSafe, a)) {
-            score += GainOfAdding(mine.add, a - c, Has(upSafe, a), Has(upSafe, a + 1)) +
-                     GainOfAdding(mine.add, a + c, Has(downSafe, a), Has(downSafe, a + 1)) -
-                     SafeLost(mine.fill, mySafe, a);
-        }
-        // The opponent's lone cells lie on two of its lines.
-        if (Has(opBefore, a) && Has(theirs.add.oneGains, other[a - 1])) --score;
-        if (Has(opAfter, a) && Has(theirs.add.oneGains, other[a + 2])) --score;
-        moves[n++] = Move{score * kScoreUnit + place[a], a};
-    });
+    };
+    scoreHalf.template operator()<0>();
+    if constexpr (sizeof(B) > 8) scoreHalf.template operator()<1>();
     return n;
 }
 

@@ -174,7 +174,7 @@ cgt::GameId RegionValues::ValueFromOptions(const Shape& s) {
 
 RegionValues& ThreadRegionValues(std::size_t mostEntries) {
     thread_local RegionValues values;
-    if (values.Entries() > mostEntries) values.Clear();
+    values.KeepWithin(mostEntries);
     return values;
 }
 

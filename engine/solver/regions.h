@@ -85,6 +85,10 @@ public:
     std::size_t Entries() const { return store_.Entries() + values_.size() + asLaid_.size(); }
     // Forgets every value (and every game of the store).
     void Clear();
+    // Clear, once they grow past `mostEntries` games, answers and shapes.
+    void KeepWithin(std::size_t mostEntries) {
+        if (Entries() > mostEntries) Clear();
+    }
 
 private:
     // A shape's dimensions and cells, as one key.

@@ -180,7 +180,7 @@ struct PackedEntry {
     bool Names(const PackedName& name) const { return InUse() && board == name.board && Rest() == name.rest; }
 };
 
-PackedEntry ReadPacked(const std::uint64_t (&word)[7], const PackedLayout& l, int way) {
+[[gnu::always_inline]] inline PackedEntry ReadPacked(const std::uint64_t (&word)[7], const PackedLayout& l, int way) {
     const int offset = way * EntryBits(l);
     PackedEntry e;
     e.board = static_cast<U128>(ReadBits(word, offset + 64, l.boardBits - 64)) << 64 | ReadBits(word, offset, 64);
@@ -198,7 +198,8 @@ void WritePacked(std::uint64_t (&word)[7], const PackedLayout& l, int way, const
 // Looks `name` up among the entries of a bucket laid out as L, their first words
 // compared first, which tells almost all of them apart (the offsets are constants).
 template <const PackedLayout& L>
-bool FindPacked(const std::uint64_t (&word)[7], const PackedName& name, bool& toMoveWins) {
+[[gnu::always_inline]] inline bool FindPacked(const std::uint64_t (&word)[7], const PackedName& name,
+                                              bool& toMoveWins) {
     const auto first = static_cast<std::uint64_t>(name.board);
 #pragma GCC unroll 4
     for (int way = 0; way < L.ways; ++way) {

@@ -180,6 +180,34 @@ TEST(PairedFilling, SameCellsLineByLine) {
              [&](auto word, int rows, int cols) { CheckPairedPerLine<decltype(word)>(rows, cols, rng); });
 }
 
+// The largest count along the lines against a walk of each line, run by run.
+template <class B>
+void CheckPairs(int rows, int cols, std::mt19937& rng) {
+    const Orient<B> o = Orient<B>::Make(rows, cols);
+    for (int trial = 0; trial < 300; ++trial) {
+        const B x = RandomCells<B>(rows * cols, 0.2 + 0.1 * (trial % 8), rng);
+        int walked = 0;
+        for (int r = 0; r < rows; ++r) {
+            int run = 0;
+            for (int c = 0; c <= cols; ++c) {
+                if (c < cols && solver::detail::Has(x, r * cols + c)) {
+                    ++run;
+                    continue;
+                }
+                walked += run / 2;
+                run = 0;
+            }
+        }
+        ASSERT_EQ(solver::detail::Pairs(x, o), walked);
+    }
+}
+
+TEST(Pairs, MatchAWalkAlongTheLines) {
+    std::mt19937 rng(19);
+    OnShapes({{8, 8}, {7, 9}, {1, 64}, {64, 1}, {3, 21}}, {{11, 11}, {9, 9}, {1, 128}, {128, 1}, {8, 16}},
+             [&](auto word, int rows, int cols) { CheckPairs<decltype(word)>(rows, cols, rng); });
+}
+
 // The left cells of a set's runs read the short way, where no two of its cells
 // are neighbours on a line, match the general reading, on sets sparse and dense.
 template <class B>
