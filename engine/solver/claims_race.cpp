@@ -27,6 +27,9 @@ int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, int d
         const B made = Shl(m & closedBelow, c) | Shr(m & closedAbove, c);
         return ((Shr(made, 1) & o.notLast) | (Shl(made, 2) & o.notFirst)) & follow;
     };
+    // What `sides` finds of a set is the union of what it finds of its parts: most
+    // races find nothing of all the half pockets together.
+    if (sides(halves) == 0) return 0;
     const B h4 = halves & base.costlyTwo[d];
     const B h3 = halves & base.costlyOne[d];
     const B h2 = halves & ~h4 & ~h3;
