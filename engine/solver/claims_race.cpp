@@ -253,7 +253,7 @@ int FollowUpClaimWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup
 // `visit(worth of the pair's claim, worth of D)` for each.
 template <class B, class Visit>
 void ForEachClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
-                          B claimed, B left, Visit&& visit) {
+                          B claimed, B left, Visit&& visit, B* firstLines = nullptr) {
     const int c = o.cols;
     // Most races have no pair with a chosen domino two lines on: nothing else is worked out then.
     const B downward = (left | setup.closedAbove) & Shr(left, 2 * c);
@@ -269,6 +269,11 @@ void ForEachClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& se
     const B above =
         upward & ((left & Shl(freePairs, c)) | (setup.closedBelow & Shl(pastOpenPair, c))) & ~Shl(beyondTaken, 3 * c);
     if ((below | above) == 0) return;
+    if (firstLines != nullptr) {
+        const B under = Shl(below, c);
+        const B over = Shr(above, c);
+        *firstLines = under | Shl(under, 1) | over | Shl(over, 1);
+    }
     // Each pair of worths once: bit 4 * (the pair's) + (the domino's).
     const B two = base.costlyTwo[d];
     const B one = base.costlyOne[d];
@@ -488,6 +493,17 @@ template <class B>
         if (const int worth = DominoFollowUpWorth(x, base, setup, o, d, claimed, left, &follow); worth != 0) {
             withFollowUp = std::max(withFollowUp, setup.options[d] + GainTakingFirst(prefix, worth));
         }
+    }
+    if (out.untouched + 1 == enough && withFollowUp < enough) {
+        const B claimed = left | Shl(left, 1) | shifts;
+        B firstLines{};
+        ForEachClosingSquare(
+            x, base, setup, o, d, claimed, left,
+            [&](int played, int closed) {
+                withFollowUp = std::max(withFollowUp, setup.options[d] + GainClosingFirst(prefix, played, closed));
+            },
+            &firstLines);
+        follow |= firstLines;
     }
     if (withFollowUp < enough) return;
     // Taking away one claim worth w lowers the first claimer's share by one at
