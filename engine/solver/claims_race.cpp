@@ -36,13 +36,15 @@ int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, int d
     return sides(h4) != 0 ? 4 : sides(h3) != 0 ? 3 : sides(h2) != 0 ? 2 : 0;
 }
 
-// What the first claimer gets taking a claim worth `worth` with a follow-up first:
-// that claim, then the second claimer's share of the others with the follow-up
-// (worth 1) among them. `prefix[k]` counts the claims worth at least 5 - k.
-int GainTakingFirst(const unsigned (&prefix)[5], int worth) {
+// What the first claimer gets taking first a claim worth `worth` whose play adds
+// one claim at the level `raised` (a follow-up worth 1 joins level 4; a domino
+// that becomes a half pocket worth one more moves up to the level above its own):
+// that claim, then the second claimer's share of the others. `prefix[k]` counts
+// the claims worth at least 5 - k.
+int GainTakingFirst(const unsigned (&prefix)[5], int worth, int raised = 4) {
     int gain = worth;
     for (int k = 0; k < 5; ++k) {
-        const unsigned pk = prefix[k] - (k >= 5 - worth ? 1u : 0u) + (k == 4 ? 1u : 0u);
+        const unsigned pk = prefix[k] - (k >= 5 - worth ? 1u : 0u) + (k == raised ? 1u : 0u);
         gain += static_cast<int>(pk / 2);
     }
     return gain;
@@ -192,6 +194,31 @@ template <class B>
     prefix[4] = static_cast<unsigned>(worth2 + n1 + nShift);
 }
 
+// The pairs played (left cells of contested dominoes, and of half pockets' open
+// pairs on their open side) whose two cells next to them across the lines, one
+// line down (`below`) or up (`above`), are off every claim; for a half pocket,
+// its own cells past its open pair. `taken`: the empty cells on some claim or
+// the other side cannot reach. Shared by the follow-up dominoes and the closing
+// squares.
+template <class B>
+struct PairsBesideFree {
+    B below;
+    B above;
+    B taken;
+};
+
+template <class B>
+[[gnu::always_inline]] inline PairsBesideFree<B> FindPairsBesideFree(B x, const ClaimsBase<B>& base,
+                                                                     const RaceSetup<B>& setup, const Orient<B>& o,
+                                                                     B claimed, B left) {
+    const int c = o.cols;
+    const B unclaimed = setup.plain & ~claimed;
+    const B freePairs = Anchors(unclaimed, o);
+    const B pastOpenPair = Anchors(base.contested, o);
+    return {(left & Shr(freePairs, c)) | (setup.closedAbove & Shr(pastOpenPair, c)),
+            (left & Shl(freePairs, c)) | (setup.closedBelow & Shl(pastOpenPair, c)), x & ~unclaimed};
+}
+
 // The worth of the best claim played as a pair (a contested domino, or the open
 // pair of a half pocket) whose play leaves a follow-up domino on the two cells
 // next to it across the lines (see docs/solver.md, "The claims race"), 0 when
@@ -203,15 +230,10 @@ template <class B>
 int DominoFollowUpWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
                         B left, B* follow = nullptr) {
     const int c = o.cols;
-    const B unclaimed = setup.plain & ~claimed;
-    const B taken = x & ~unclaimed;
-    const B beyondTaken = taken | Shr(taken, 1);  // pairs, by their left cell, with a cell taken
-    const B freePairs = Anchors(unclaimed, o);
-    const B pastOpenPair = Anchors(base.contested, o);
-    const B below =
-        ((left & Shr(freePairs, c)) | (setup.closedAbove & Shr(pastOpenPair, c))) & ~Shr(beyondTaken, 2 * c);
-    const B above =
-        ((left & Shl(freePairs, c)) | (setup.closedBelow & Shl(pastOpenPair, c))) & ~Shl(beyondTaken, 2 * c);
+    const PairsBesideFree<B> beside = FindPairsBesideFree(x, base, setup, o, claimed, left);
+    const B beyondTaken = beside.taken | Shr(beside.taken, 1);  // pairs, by their left cell, with a cell taken
+    const B below = beside.below & ~Shr(beyondTaken, 2 * c);
+    const B above = beside.above & ~Shl(beyondTaken, 2 * c);
     const B played = below | above;
     if (played == 0) return 0;
     if (follow != nullptr) {
@@ -259,15 +281,10 @@ void ForEachClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& se
     const B downward = (left | setup.closedAbove) & Shr(left, 2 * c);
     const B upward = (left | setup.closedBelow) & Shl(left, 2 * c);
     if ((downward | upward) == 0) return;
-    const B unclaimed = setup.plain & ~claimed;
-    const B taken = x & ~unclaimed;
-    const B beyondTaken = taken | Shr(taken, 1);
-    const B freePairs = Anchors(unclaimed, o);
-    const B pastOpenPair = Anchors(base.contested, o);
-    const B below =
-        downward & ((left & Shr(freePairs, c)) | (setup.closedAbove & Shr(pastOpenPair, c))) & ~Shr(beyondTaken, 3 * c);
-    const B above =
-        upward & ((left & Shl(freePairs, c)) | (setup.closedBelow & Shl(pastOpenPair, c))) & ~Shl(beyondTaken, 3 * c);
+    const PairsBesideFree<B> beside = FindPairsBesideFree(x, base, setup, o, claimed, left);
+    const B beyondTaken = beside.taken | Shr(beside.taken, 1);
+    const B below = downward & beside.below & ~Shr(beyondTaken, 3 * c);
+    const B above = upward & beside.above & ~Shl(beyondTaken, 3 * c);
     if ((below | above) == 0) return;
     if (firstLines != nullptr) {
         const B under = Shl(below, c);
@@ -300,16 +317,6 @@ void ForEachClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& se
     }
 }
 
-// What the first claimer gets taking first a pair worth `played` that closes a
-// half pocket on a domino worth `closed`: that claim, then the second claimer's
-// share of the others, the domino one level up.
-inline int GainClosingFirst(const unsigned (&prefix)[5], int played, int closed) {
-    int gain = played;
-    for (int k = 0; k < 5; ++k) {
-        gain += static_cast<int>((prefix[k] - (k >= 5 - played ? 1u : 0u) + (k == 4 - closed ? 1u : 0u)) / 2);
-    }
-    return gain;
-}
 // The first claimer's share of the claims ranked in `prefix` once one worth
 // `out` is gone and one worth `in` has come (0: none).
 inline int FirstShareAfter(const unsigned (&prefix)[5], int out, int in) {
@@ -320,49 +327,26 @@ inline int FirstShareAfter(const unsigned (&prefix)[5], int out, int in) {
     return share;
 }
 
-// The worth of the best claim left once one worth `out` is gone, 0 when none is.
-inline int BestWithout(const unsigned (&prefix)[5], int out) {
-    for (int k = 0; k < 5; ++k) {
-        if (prefix[k] > (k >= 5 - out ? 1u : 0u)) return 5 - k;
-    }
-    return 0;
-}
-
-// What the second claimer gets with a claim worth `worth` that leaves a
-// follow-up, or `gainSecond` without: the first claimer either spoils that claim
-// (the follow-up with it) and the race goes on without them, or spoils the best
-// of the others, after which the second claimer takes that claim first or races
-// as usual; the first claimer chooses the lesser.
-inline int SecondWithFollowUp(const unsigned (&prefix)[5], int worth, int gainSecond) {
-    const int spoilt = FirstShareAfter(prefix, worth, 0);
-    const int best = BestWithout(prefix, worth);
-    int kept = GainTakingFirst(prefix, worth);
-    if (best != 0) {
-        unsigned rest[5];
-        for (int k = 0; k < 5; ++k) rest[k] = prefix[k] - (k >= 5 - best ? 1u : 0u);
-        kept = std::max(FirstShareAfter(prefix, best, 0), GainTakingFirst(rest, worth));
-    }
-    return std::max(gainSecond, std::min(spoilt, kept));
-}
-
-// What the second claimer gets with a pair worth `played` that closes a half
-// pocket on a domino worth `closed`, or `gainSecond`: the first claimer spoils
-// the pair's claim, or the domino, and the race goes on as usual, or it spoils
-// the best of the others, after which the second claimer takes the pair first or
-// races as usual; the first claimer chooses the least.
-inline int SecondClosing(const unsigned (&prefix)[5], int played, int closed, int gainSecond) {
-    const int spoilt = std::min(FirstShareAfter(prefix, played, 0), FirstShareAfter(prefix, closed, 0));
-    unsigned others[5];  // without the pair's claim and the domino
-    for (int k = 0; k < 5; ++k) others[k] = prefix[k] - (k >= 5 - played ? 1u : 0u) - (k >= 5 - closed ? 1u : 0u);
-    int best = 0;
+// What the second claimer gets with a claim worth `worth` whose play, taken
+// first, adds one claim at the level `raised` (see GainTakingFirst), or
+// `gainSecond`: the first claimer either spoils that claim, or the claim worth
+// `partner` (0: none) without which the gain is lost too, and the race goes on as
+// usual, or it spoils the best of the other claims, after which the second
+// claimer takes that claim first or races as usual; the first claimer chooses the
+// least.
+inline int SecondTakingFirst(const unsigned (&prefix)[5], int worth, int raised, int partner, int gainSecond) {
+    int spoilt = FirstShareAfter(prefix, worth, 0);
+    if (partner != 0) spoilt = std::min(spoilt, FirstShareAfter(prefix, partner, 0));
+    int best = 0;  // the worth of the best of the others
     for (int k = 0; k < 5 && best == 0; ++k) {
-        if (others[k] > 0) best = 5 - k;
+        const unsigned others = prefix[k] - (k >= 5 - worth ? 1u : 0u) - (k >= 5 - partner ? 1u : 0u);
+        if (others > 0) best = 5 - k;
     }
-    int kept = GainClosingFirst(prefix, played, closed);
+    int kept = GainTakingFirst(prefix, worth, raised);
     if (best != 0) {
         unsigned rest[5];
         for (int k = 0; k < 5; ++k) rest[k] = prefix[k] - (k >= 5 - best ? 1u : 0u);
-        kept = std::max(FirstShareAfter(prefix, best, 0), GainClosingFirst(rest, played, closed));
+        kept = std::max(FirstShareAfter(prefix, best, 0), GainTakingFirst(rest, worth, raised));
     }
     return std::max(gainSecond, std::min(spoilt, kept));
 }
@@ -431,15 +415,15 @@ template <class B>
         if (firstShort || secondShort) {
             if (const int worth = FollowUpClaimWorth(x, base, setup, o, d, chosen | shifts, left); worth != 0) {
                 if (firstShort) gainFirst = std::max(gainFirst, GainTakingFirst(prefix, worth));
-                if (secondShort) gainSecond = SecondWithFollowUp(prefix, worth, gainSecond);
+                if (secondShort) gainSecond = SecondTakingFirst(prefix, worth, 4, 0, gainSecond);
             }
         }
         const bool closeFirst = firstOneShort && setup.options[d] + gainFirst < enoughFirst;
         const bool closeSecond = secondShort && setup.options[d] + gainSecond < enoughSecond;
         if (closeFirst || closeSecond) {
             ForEachClosingSquare(x, base, setup, o, d, chosen | shifts, left, [&](int played, int closed) {
-                if (closeFirst) gainFirst = std::max(gainFirst, GainClosingFirst(prefix, played, closed));
-                if (closeSecond) gainSecond = SecondClosing(prefix, played, closed, gainSecond);
+                if (closeFirst) gainFirst = std::max(gainFirst, GainTakingFirst(prefix, played, 4 - closed));
+                if (closeSecond) gainSecond = SecondTakingFirst(prefix, played, 4 - closed, closed, gainSecond);
             });
         }
         claims.first = std::max(claims.first, setup.options[d] + gainFirst);
@@ -488,19 +472,18 @@ template <class B>
     // a claim's, the domino's join those worth 1, which that move leaves without).
     int withFollowUp = out.untouched;
     B follow{};
+    const B claimed = left | Shl(left, 1) | shifts;
     if (out.untouched + 1 == enough && (prefix[4] & 1u) == 0) {
-        const B claimed = left | Shl(left, 1) | shifts;
         if (const int worth = DominoFollowUpWorth(x, base, setup, o, d, claimed, left, &follow); worth != 0) {
             withFollowUp = std::max(withFollowUp, setup.options[d] + GainTakingFirst(prefix, worth));
         }
     }
     if (out.untouched + 1 == enough && withFollowUp < enough) {
-        const B claimed = left | Shl(left, 1) | shifts;
         B firstLines{};
         ForEachClosingSquare(
             x, base, setup, o, d, claimed, left,
             [&](int played, int closed) {
-                withFollowUp = std::max(withFollowUp, setup.options[d] + GainClosingFirst(prefix, played, closed));
+                withFollowUp = std::max(withFollowUp, setup.options[d] + GainTakingFirst(prefix, played, 4 - closed));
             },
             &firstLines);
         follow |= firstLines;
