@@ -456,6 +456,85 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     return claims;
 }
 
+// Bit a set where cell a + k is in `m`.
+template <class B>
+B CellsAt(B m, int k) {
+    return k >= 0 ? Shr(m, k) : Shl(m, -k);
+}
+
+// The other side's moves (by their cell on the earlier line) that spoil a half
+// pocket and leave a claim on what is left of it, after which the first
+// claimer's share still reaches `enough` (see docs/solver.md, "Moves away from
+// the claims"). `free`: the contested cells off every claim. A move through one
+// column of the square leaves the square moved over by a column, away from the
+// move, a half pocket again when its new column is free, closed on the same
+// side, and the cell past its new open pair filled or free. A move through one
+// cell of the open pair and the cell beyond leaves the closed pair a domino of
+// ours, one cell of it ours alone, that only a move through its other cell
+// spoils.
+template <class B>
+B SpoiltHalvesLeavingEnough(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
+                            B free, const unsigned (&prefix)[5], const int (&after)[6], int enough) {
+    const int c = o.cols;
+    if (setup.halves == 0 || c < 3) return B{0};
+    // The least worth of a claim that, joining the others after a move on a half
+    // pocket worth w, makes up the need (5: none does): a claim worth r counts
+    // at the r lowest levels, and raises the first claimer's share at each where
+    // the number of claims left is even.
+    int least[5] = {5, 5, 5, 5, 5};
+    bool any = false;
+    for (int w = 2; w <= 4; ++w) {
+        int gain = after[w];
+        for (int r = 1; r <= 4 && gain < enough; ++r) {
+            const int k = 5 - r;
+            gain += static_cast<int>(~(prefix[k] - (k >= 5 - w ? 1u : 0u)) & 1u);
+            if (gain >= enough) {
+                least[w] = r;
+                any = true;
+                break;
+            }
+        }
+    }
+    if (!any) return B{0};
+    const B costly = base.costly[d];
+    const B h4 = setup.halves & base.costlyTwo[d];
+    const B h3 = setup.halves & base.costlyOne[d];
+    const B h2 = setup.halves & ~h4 & ~h3;
+    const B takenOrEmpty = x & ~free;
+    // The marks among `valid` whose spoiling leaves enough, the claim left being
+    // worth `plain` and one more for each costly cell among those marked in
+    // `one` and `two`.
+    const auto enoughLeft = [&](B valid, B one, B two, int plain) {
+        const auto worthAtLeast = [&](int r) -> B {
+            if (r <= plain) return valid;
+            if (r == plain + 1) return valid & (one | two);
+            if (r == plain + 2) return valid & one & two;
+            return B{0};
+        };
+        return (h4 & worthAtLeast(least[4])) | (h3 & worthAtLeast(least[3])) | (h2 & worthAtLeast(least[2]));
+    };
+    B moves{};
+    const auto spoilt = [&](B marks, int down) {
+        // The move on cells q and q + down, by its cell on the earlier line.
+        const auto top = [&](B q) { return down > 0 ? q : Shr(q, c); };
+        // The right column taken: the square moves left.
+        const B left = marks & o.notFirst & CellsAt(free, -1) & CellsAt(free, down - 1) & ~CellsAt(x, 2 * down - 1) &
+                       ~CellsAt(takenOrEmpty, -down - 1);
+        moves |= top(Shl(enoughLeft(left, CellsAt(costly, -1), costly, 2), 1));
+        // The left column taken: the square moves right.
+        const B right = marks & Shr(o.notLast, 1) & CellsAt(free, 2) & CellsAt(free, down + 2) &
+                        ~CellsAt(x, 2 * down + 2) & ~CellsAt(takenOrEmpty, -down + 2);
+        moves |= top(enoughLeft(right, CellsAt(costly, 1), CellsAt(costly, 2), 2));
+        // Through a cell of the open pair and the one beyond: the closed pair is
+        // a domino whose other cell may be costly.
+        moves |= top(CellsAt(enoughLeft(marks, CellsAt(costly, down + 1), B{0}, 1), down));
+        moves |= top(CellsAt(Shl(enoughLeft(marks, CellsAt(costly, down), B{0}, 1), 1), down));
+    };
+    spoilt(setup.closedBelow, c);
+    spoilt(setup.closedAbove, -c);
+    return moves;
+}
+
 // The claims of one choice of the race, claiming first, against one move of the
 // other side (see ClaimsChoicesAfterMove), for the reading `d` of the costly
 // cells, into `out`; only the total when it falls short of `enough`.
@@ -523,6 +602,9 @@ template <class B>
     out.cells[3] = halfCells(half3) | dominoCells(dom3);
     out.cells[4] = base.pocketCells | halfCells(half4);
     out.cells[5] = base.tallCells;
+    out.rescued =
+        SpoiltHalvesLeavingEnough(x, base, setup, o, d, setup.plain & ~claimed & ~follow, prefix, out.after, enough);
+    out.enough = enough;
     out.untouched = withFollowUp;
 }
 

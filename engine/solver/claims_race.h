@@ -42,6 +42,9 @@ struct ClaimsAfterMove {
     B cells[6];     // [w]: cells of the claims worth w; [0]: options, their ends included
     int after[6];   // what the player still gets after a move on cells[w]
     int untouched;  // and after a move on no claim
+    B rescued;      // moves on a half pocket (by their cell on the earlier line) after
+                    // which what is left of it still gives `enough`
+    int enough;     // what the choices were asked to give
 };
 
 // The ways the race for claims chooses its claims: with options or without, the
@@ -59,7 +62,8 @@ int ClaimsChoicesAfterMove(B x, B safe, const Orient<B>& o, int enough, ClaimsAf
 // The cells p of `o` such that the other side's move on p and p + o.cols (its
 // dominoes lie across the lines of `o`) leaves the player at least `need`, for
 // all of them at once: claims.untouched after a move on no claim, after[w] after
-// one on claims worth w, nothing after one on claims of two kinds.
+// one on claims worth w (or enough, for the moves in `rescued`, when `need` is at
+// most what they were found for), nothing after one on claims of two kinds.
 template <class B>
 B MovesAcrossLeaving(const ClaimsAfterMove<B>& claims, int need, const Orient<B>& o) {
     B seen{};       // moves on a claim of a kind before
@@ -72,7 +76,8 @@ B MovesAcrossLeaving(const ClaimsAfterMove<B>& claims, int need, const Orient<B>
         if (claims.after[w] < need) tooLittle |= on;
     }
     const B one = claims.untouched >= need ? ~tooLittle : seen & ~tooLittle;
-    return (one & ~twice) | (-1 >= need ? twice : B{0});
+    const B rescued = need <= claims.enough ? claims.rescued : B{0};
+    return ((one | rescued) & ~twice) | (-1 >= need ? twice : B{0});
 }
 
 }  // namespace solver::detail

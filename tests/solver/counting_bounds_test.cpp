@@ -30,7 +30,8 @@ namespace {
 // What the player still gets after the other side's move on the cells `move`,
 // read one move at a time: the reference for MovesAcrossLeaving; -1 should the
 // move reach two kinds of claims.
-int ClaimsLeftAfter(const solver::detail::ClaimsAfterMove<std::uint64_t>& claims, std::uint64_t move) {
+int ClaimsLeftAfter(const solver::detail::ClaimsAfterMove<std::uint64_t>& claims, int p, int cols) {
+    const std::uint64_t move = std::uint64_t{1} << p | std::uint64_t{1} << (p + cols);
     int left = claims.untouched;
     int kinds = 0;
     for (int w = 0; w <= 5; ++w) {
@@ -39,7 +40,8 @@ int ClaimsLeftAfter(const solver::detail::ClaimsAfterMove<std::uint64_t>& claims
             ++kinds;
         }
     }
-    return kinds > 1 ? -1 : left;
+    if (kinds > 1) return -1;
+    return solver::detail::Has(claims.rescued, p) ? std::max(left, 1 << 20) : left;
 }
 
 using solver::Position;
@@ -221,6 +223,7 @@ TEST_P(MovesAwayFromClaims, Lose) {
     int dropped = 0;
     int freeMoves = 0;
     int onClaims = 0;  // dropped although they cover a claim's cell
+    int onHalves = 0;  // of those, on a half pocket whose spoiling leaves enough
     solver_test::Reference ref;
     solver_test::Reference judge;
     ref.onSolved = [&](const Position& full, Side side, bool) {
@@ -243,13 +246,15 @@ TEST_P(MovesAwayFromClaims, Lose) {
         solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
         const int choices = solver::detail::ClaimsChoicesAfterMove(v.y, v.safeY, v.oy, need, theirs);
         std::uint64_t claimCells = 0;
+        std::uint64_t rescued = 0;
         for (int k = 0; k < choices; ++k) {
             for (const std::uint64_t cells : theirs[k].cells) claimCells |= cells;
+            rescued |= theirs[k].rescued;
             // All the moves across at once, as the claims left after each tell.
             const std::uint64_t leaving = solver::detail::MovesAcrossLeaving(theirs[k], need, v.oy);
             for (int p = 0; p + v.oy.cols < c.rows * c.cols; ++p) {
-                const std::uint64_t move = std::uint64_t{1} << p | std::uint64_t{1} << (p + v.oy.cols);
-                ASSERT_EQ(ClaimsLeftAfter(theirs[k], move) >= need, solver::detail::Has(leaving, p)) << "cell " << p;
+                ASSERT_EQ(ClaimsLeftAfter(theirs[k], p, v.oy.cols) >= need, solver::detail::Has(leaving, p))
+                    << "cell " << p;
             }
         }
         const std::vector<int> moves = solver_test::LegalMoves(full, side);
@@ -264,7 +269,10 @@ TEST_P(MovesAwayFromClaims, Lose) {
             if (!onBoard) ++freeMoves;
             const int second = side == Side::Computer ? cell + 1 : cell + full.cols;
             const std::uint64_t theirView = onBoard ? g.cell[cell][1 - v.s] | g.cell[second][1 - v.s] : 0u;
-            if ((theirView & claimCells) != 0) ++onClaims;
+            if ((theirView & claimCells) != 0) {
+                ++onClaims;
+                if ((rescued & theirView) != 0) ++onHalves;
+            }
             EXPECT_FALSE(wins[i]) << Describe(full) << v.Mover() << " to move, cell " << cell;
         }
     };
@@ -272,6 +280,7 @@ TEST_P(MovesAwayFromClaims, Lose) {
     // Enough moves dropped, of each kind, for this to check something.
     EXPECT_GT(dropped, 10 * c.count);
     EXPECT_GT(onClaims, c.count);
+    EXPECT_GT(onHalves, c.count);
     EXPECT_GT(freeMoves, 0);
 }
 
