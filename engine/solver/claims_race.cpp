@@ -501,6 +501,8 @@ B SpoiltHalvesLeavingEnough(B x, const ClaimsBase<B>& base, const RaceSetup<B>& 
     const B h3 = setup.halves & base.costlyOne[d];
     const B h2 = setup.halves & ~h4 & ~h3;
     const B takenOrEmpty = x & ~free;
+    // Free cells whose cells across the lines are filled or free.
+    const B quiet = free & ~CellsAt(takenOrEmpty, -c) & ~CellsAt(takenOrEmpty, c);
     // The marks among `valid` whose spoiling leaves enough, the claim left being
     // worth `plain` and one more for each costly cell among those marked in
     // `one` and `two`.
@@ -525,6 +527,17 @@ B SpoiltHalvesLeavingEnough(B x, const ClaimsBase<B>& base, const RaceSetup<B>& 
         const B right = marks & Shr(o.notLast, 1) & CellsAt(free, 2) & CellsAt(free, down + 2) &
                         ~CellsAt(x, 2 * down + 2) & ~CellsAt(takenOrEmpty, -down + 2);
         moves |= top(enoughLeft(right, CellsAt(costly, 1), CellsAt(costly, 2), 2));
+        // A column taken where the square cannot move over: the open pair's other
+        // cell and the free cell next to it on the line are a domino of ours.
+        moves |=
+            top(enoughLeft(marks & Shr(o.notLast, 1) & CellsAt(quiet, 2), CellsAt(costly, 1), CellsAt(costly, 2), 1));
+        moves |= top(Shl(enoughLeft(marks & o.notFirst & CellsAt(quiet, -1), CellsAt(costly, -1), costly, 1), 1));
+        // Or the closed pair's other cell and the free cell next to it.
+        moves |= top(enoughLeft(marks & Shr(o.notLast, 1) & CellsAt(quiet, down + 2), CellsAt(costly, down + 1),
+                                CellsAt(costly, down + 2), 1));
+        moves |= top(Shl(enoughLeft(marks & o.notFirst & CellsAt(quiet, down - 1), CellsAt(costly, down - 1),
+                                    CellsAt(costly, down), 1),
+                         1));
         // Through a cell of the open pair and the one beyond: the closed pair is
         // a domino whose other cell may be costly.
         moves |= top(CellsAt(enoughLeft(marks, CellsAt(costly, down + 1), B{0}, 1), down));
