@@ -517,6 +517,7 @@ B SpoiltHalvesLeavingEnough(B x, const ClaimsBase<B>& base, const RaceSetup<B>& 
     };
     B moves{};
     const auto spoilt = [&](B marks, int down) {
+        if (marks == 0) return;
         // The move on cells q and q + down, by its cell on the earlier line.
         const auto top = [&](B q) { return down > 0 ? q : Shr(q, c); };
         // The right column taken: the square moves left.
