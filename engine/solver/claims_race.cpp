@@ -462,38 +462,52 @@ B CellsAt(B m, int k) {
     return k >= 0 ? Shr(m, k) : Shl(m, -k);
 }
 
+// The least worth of a claim that, joining the others after a move on a claim
+// worth w, makes up the need `enough` (5: none does, or none is needed): a claim
+// worth r counts at the r lowest levels, and raises the first claimer's share at
+// each where the number of claims left is even.
+inline int LeastWorthLeft(const unsigned (&prefix)[5], const int (&after)[6], int enough, int w) {
+    int gain = after[w];
+    if (gain >= enough) return 5;
+    for (int r = 1; r <= 4; ++r) {
+        const int k = 5 - r;
+        gain += static_cast<int>(~(prefix[k] - (k >= 5 - w ? 1u : 0u)) & 1u);
+        if (gain >= enough) return r;
+    }
+    return 5;
+}
+
+// Those of `valid` that are worth at least `r`, each being worth `plain` and one
+// more for each costly cell among those marked in `one` and `two`.
+template <class B>
+B WorthAtLeast(B valid, B one, B two, int plain, int r) {
+    if (r <= plain) return valid;
+    if (r == plain + 1) return valid & (one | two);
+    if (r == plain + 2) return valid & one & two;
+    return B{0};
+}
+
 // The other side's moves (by their cell on the earlier line) that spoil a half
 // pocket and leave a claim on what is left of it, after which the first
 // claimer's share still reaches `enough` (see docs/solver.md, "Moves away from
 // the claims"). `free`: the contested cells off every claim. A move through one
 // column of the square leaves the square moved over by a column, away from the
 // move, a half pocket again when its new column is free, closed on the same
-// side, and the cell past its new open pair filled or free. A move through one
-// cell of the open pair and the cell beyond leaves the closed pair a domino of
-// ours, one cell of it ours alone, that only a move through its other cell
-// spoils.
+// side, and the cell past its new open pair filled or free; where it cannot,
+// the other column's cell of either pair and the free cell next to it on its
+// line are a domino of ours. A move through one cell of the open pair and the
+// cell beyond leaves the closed pair a domino of ours, one cell of it ours
+// alone, that only a move through its other cell spoils.
 template <class B>
 B SpoiltHalvesLeavingEnough(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
                             B free, const unsigned (&prefix)[5], const int (&after)[6], int enough) {
     const int c = o.cols;
     if (setup.halves == 0 || c < 3) return B{0};
-    // The least worth of a claim that, joining the others after a move on a half
-    // pocket worth w, makes up the need (5: none does): a claim worth r counts
-    // at the r lowest levels, and raises the first claimer's share at each where
-    // the number of claims left is even.
     int least[5] = {5, 5, 5, 5, 5};
     bool any = false;
     for (int w = 2; w <= 4; ++w) {
-        int gain = after[w];
-        for (int r = 1; r <= 4 && gain < enough; ++r) {
-            const int k = 5 - r;
-            gain += static_cast<int>(~(prefix[k] - (k >= 5 - w ? 1u : 0u)) & 1u);
-            if (gain >= enough) {
-                least[w] = r;
-                any = true;
-                break;
-            }
-        }
+        least[w] = LeastWorthLeft(prefix, after, enough, w);
+        any = any || least[w] < 5;
     }
     if (!any) return B{0};
     const B costly = base.costly[d];
@@ -504,16 +518,11 @@ B SpoiltHalvesLeavingEnough(B x, const ClaimsBase<B>& base, const RaceSetup<B>& 
     // Free cells whose cells across the lines are filled or free.
     const B quiet = free & ~CellsAt(takenOrEmpty, -c) & ~CellsAt(takenOrEmpty, c);
     // The marks among `valid` whose spoiling leaves enough, the claim left being
-    // worth `plain` and one more for each costly cell among those marked in
-    // `one` and `two`.
+    // worth `plain` and one more for each costly cell among `one` and `two`.
     const auto enoughLeft = [&](B valid, B one, B two, int plain) {
-        const auto worthAtLeast = [&](int r) -> B {
-            if (r <= plain) return valid;
-            if (r == plain + 1) return valid & (one | two);
-            if (r == plain + 2) return valid & one & two;
-            return B{0};
-        };
-        return (h4 & worthAtLeast(least[4])) | (h3 & worthAtLeast(least[3])) | (h2 & worthAtLeast(least[2]));
+        return (h4 & WorthAtLeast(valid, one, two, plain, least[4])) |
+               (h3 & WorthAtLeast(valid, one, two, plain, least[3])) |
+               (h2 & WorthAtLeast(valid, one, two, plain, least[2]));
     };
     B moves{};
     const auto spoilt = [&](B marks, int down) {
