@@ -290,6 +290,59 @@ INSTANTIATE_TEST_SUITE_P(Boards, MovesAwayFromClaims,
                                            BoundCase{"b3x12", 3, 12, 18, 30}, BoundCase{"b12x3", 12, 3, 18, 30}),
                          CaseName());
 
+// Small positions with a move that the moves away leave out only for what it
+// leaves of the opponent's half pocket it spoils, and rightly: through one cell
+// of the open pair and the cell beyond (the closed pair a domino), through a
+// column where the square cannot move over (the other column's cell and the free
+// one beside it a domino), and through a column where it can. Each also as its
+// mirror image across the diagonal, the other side to move.
+struct SpoilCase {
+    const char* name;
+    int rows;
+    const char* cells;  // row by row, '#' filled
+    int side;           // to move: 0 horizontal, 1 vertical
+    int move;           // the move's left (top) cell
+};
+void PrintTo(const SpoilCase& c, std::ostream* os) { *os << c.name; }
+
+class SpoiltHalfPockets : public ::testing::TestWithParam<SpoilCase> {};
+
+TEST_P(SpoiltHalfPockets, LeaveEnoughAndTheMoveLoses) {
+    const SpoilCase c = GetParam();
+    const Position p = FromCells(c.rows, c.cells);
+    const Geometry<std::uint64_t> g(p.rows, p.cols);
+    const Side side = c.side == 0 ? Side::Computer : Side::Human;
+    const SolvedView v(g, p, side);
+    const int need = solver::detail::Pairs(v.x, v.ox) - solver::detail::Pairs(v.safeY, v.oy);
+    const int anchor = std::countr_zero(g.cell[c.move][v.s]);
+    const solver::detail::MovesAway<std::uint64_t> away = solver::detail::MovesAwayFromClaims(
+        v.y, v.safeY, v.oy, g.across[v.s].data(), need, solver::detail::Anchors(v.x, v.ox));
+    EXPECT_TRUE(solver::detail::Has(away.losing, anchor)) << Describe(p);
+    // Without what the spoilt half pockets leave, no choice of the race is enough after the move.
+    solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
+    const int choices = solver::detail::ClaimsChoicesAfterMove(v.y, v.safeY, v.oy, need, theirs);
+    for (int k = 0; k < choices; ++k) {
+        theirs[k].rescued = 0;
+        EXPECT_FALSE(
+            solver::detail::Has(solver::detail::MovesAcrossLeaving(theirs[k], need, v.oy), g.across[v.s][anchor]))
+            << "choice " << k;
+    }
+    const std::vector<int> moves = solver_test::LegalMoves(p, side);
+    const auto it = std::find(moves.begin(), moves.end(), c.move);
+    ASSERT_NE(it, moves.end());
+    solver_test::Reference judge;
+    EXPECT_FALSE(judge.MovesThatWin(p, side)[static_cast<std::size_t>(it - moves.begin())]) << Describe(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SpoiltHalfPockets,
+                         ::testing::Values(SpoilCase{"beyondH", 4, ".###.#####...#...###", 0, 11},
+                                           SpoilCase{"beyondV", 5, ".#..##..##.#####.#.#", 1, 6},
+                                           SpoilCase{"columnDominoV", 4, "#####..##....##.#.#.", 1, 5},
+                                           SpoilCase{"columnDominoH", 5, "#...#..###..#####.#.", 0, 1},
+                                           SpoilCase{"squareMovedOverH", 4, ".##.#..#...#........", 0, 8},
+                                           SpoilCase{"squareMovedOverV", 5, "....#.#.##......#...", 1, 13}),
+                         CaseName());
+
 // Small positions that the counts decide only through one kind of claim each
 // (without it they say nothing), rightly: a tall pocket, a pocket whose run leaves
 // a column back in the race, a shift beside an even safe run, a claim taken first
