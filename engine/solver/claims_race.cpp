@@ -490,30 +490,30 @@ B WorthAtLeast(B valid, B one, B two, int plain, int r) {
 // The other side's moves (by their cell on the earlier line) that spoil a half
 // pocket and leave a claim on what is left of it, after which the first
 // claimer's share still reaches `enough` (see docs/solver.md, "Moves away from
-// the claims"). `free`: the contested cells off every claim. A move through one
-// column of the square leaves the square moved over by a column, away from the
-// move, a half pocket again when its new column is free, closed on the same
-// side, and the cell past its new open pair filled or free; where it cannot,
-// the other column's cell of either pair and the free cell next to it on its
-// line are a domino of ours. A move through one cell of the open pair and the
+// the claims"). `claimed`: the cells of the contested dominoes, shifts and
+// follow-ups; a cell is free when it is contested and off every claim. A move
+// through one column of the square leaves the square moved over by a column,
+// away from the move, a half pocket again when its new column is free, closed on
+// the same side, and the cell past its new open pair filled or free; where it
+// cannot, the other column's cell of either pair and the free cell next to it on
+// its line are a domino of ours. A move through one cell of the open pair and the
 // cell beyond leaves the closed pair a domino of ours, one cell of it ours
 // alone, that only a move through its other cell spoils.
 template <class B>
 B SpoiltHalvesLeavingEnough(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
-                            B free, const unsigned (&prefix)[5], const int (&after)[6], int enough) {
+                            B claimed, const unsigned (&prefix)[5], const int (&after)[6], int enough) {
     const int c = o.cols;
     if (setup.halves == 0 || c < 3) return B{0};
-    int least[5] = {5, 5, 5, 5, 5};
-    bool any = false;
-    for (int w = 2; w <= 4; ++w) {
-        least[w] = LeastWorthLeft(prefix, after, enough, w);
-        any = any || least[w] < 5;
-    }
-    if (!any) return B{0};
-    const B costly = base.costly[d];
     const B h4 = setup.halves & base.costlyTwo[d];
     const B h3 = setup.halves & base.costlyOne[d];
     const B h2 = setup.halves & ~h4 & ~h3;
+    // Only the worths of the half pockets there are.
+    const int least[5] = {5, 5, h2 != 0 ? LeastWorthLeft(prefix, after, enough, 2) : 5,
+                          h3 != 0 ? LeastWorthLeft(prefix, after, enough, 3) : 5,
+                          h4 != 0 ? LeastWorthLeft(prefix, after, enough, 4) : 5};
+    if (least[2] == 5 && least[3] == 5 && least[4] == 5) return B{0};
+    const B free = setup.plain & ~claimed;
+    const B costly = base.costly[d];
     const B takenOrEmpty = x & ~free;
     // Free cells whose cells across the lines are filled or free.
     const B quiet = free & ~CellsAt(takenOrEmpty, -c) & ~CellsAt(takenOrEmpty, c);
@@ -625,8 +625,7 @@ template <class B>
     out.cells[3] = halfCells(half3) | dominoCells(dom3);
     out.cells[4] = base.pocketCells | halfCells(half4);
     out.cells[5] = base.tallCells;
-    out.rescued =
-        SpoiltHalvesLeavingEnough(x, base, setup, o, d, setup.plain & ~claimed & ~follow, prefix, out.after, enough);
+    out.rescued = SpoiltHalvesLeavingEnough(x, base, setup, o, d, claimed | follow, prefix, out.after, enough);
     out.enough = enough;
     out.untouched = withFollowUp;
 }
