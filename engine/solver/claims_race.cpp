@@ -401,7 +401,7 @@ template <class B>
                                          B chosen, B left, int enoughFirst, int enoughSecond, Claims& claims) {
     const B shifts = ShiftsBeside(setup, o, chosen);
     const int nLeft = Popcount(left);
-    for (int d = 0; d < 2; ++d) {
+    for (int d = 0; d < base.readings; ++d) {
         unsigned prefix[5];
         RankClaims(base, setup, d, left, nLeft, shifts, prefix);
         const Claims shares = SharesOf(prefix);
@@ -539,7 +539,7 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
         if (TriedBefore(chosen, tried, first)) continue;
         const B shifts = ShiftsBeside(setup, o, chosen.cells);
         const int nLeft = Popcount(chosen.left);
-        for (int d = 0; d < 2; ++d) {
+        for (int d = 0; d < base.readings; ++d) {
             AfterMoveOf(x, base, setup, o, d, chosen.left, nLeft, shifts, enough, out[n]);
             if (out[n].untouched >= enough) ++n;
         }
