@@ -300,26 +300,20 @@ void ForEachClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& se
         const B over = Shr(above, c);
         *firstLines = under | Shl(under, 1) | over | Shl(over, 1);
     }
-    // Each pair of worths once: bit 4 * (the pair's) + (the domino's).
+    // Each pair of worths once: bit 4 * (the pair's) + (the domino's). There are
+    // seldom more than one or two such pairs played: each is read on its own.
     const B two = base.costlyTwo[d];
     const B one = base.costlyOne[d];
+    const auto takes = [&](int a) { return Has(two, a) ? 2 : Has(one, a) ? 1 : 0; };
     unsigned worths = 0;
-    const auto note = [&](B played, B closedTwo, B closedOne) {
-        const B halves = played & setup.halves;
-        const B dominoes = played & left;
-        const B kinds[6] = {dominoes & ~two & ~one, dominoes & one, dominoes & two,
-                            halves & ~two & ~one,   halves & one,   halves & two};
-        for (int k = 0; k < 6; ++k) {
-            const B a = kinds[k];
-            if (a == 0) continue;
-            const int at = 4 * (k < 3 ? k + 1 : k - 1);
-            if ((a & closedTwo) != 0) worths |= 1u << (at + 3);
-            if ((a & closedOne) != 0) worths |= 1u << (at + 2);
-            if ((a & ~closedTwo & ~closedOne) != 0) worths |= 1u << (at + 1);
-        }
+    const auto note = [&](B played, int toD) {
+        ForEachBit(played, [&](int a) {
+            const int pair = (Has(setup.halves, a) ? 2 : 1) + takes(a);
+            worths |= 1u << (4 * pair + 1 + takes(a + toD));
+        });
     };
-    note(below, Shr(left & two, 2 * c), Shr(left & one, 2 * c));
-    note(above, Shl(left & two, 2 * c), Shl(left & one, 2 * c));
+    note(below, 2 * c);
+    note(above, -2 * c);
     for (; worths != 0; worths &= worths - 1) {
         const int bit = std::countr_zero(worths);
         visit(bit / 4, bit % 4);
