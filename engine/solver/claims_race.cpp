@@ -407,11 +407,17 @@ template <class B>
 // Whether an earlier choice of the race (their cells `tried[0..n)`) picked the
 // same contested dominoes: then everything the race counts of them is the same
 // too. The cells of a set of dominoes on lines fix their pairs: each run of them
-// pairs from its first cell. Notes the choice's cells as tried[n].
+// pairs from its first cell. Notes the choice's cells as tried[n]. The cells
+// come by value and are compared in a plain loop: passed by reference and looked
+// for with std::find, they cost 0.4 % more of the instructions of count_work.py
+// and 2 % more time.
 template <class B>
-bool TriedBefore(const Paired<B>& chosen, B (&tried)[4], int n) {
-    tried[n] = chosen.cells;
-    return std::find(tried, tried + n, chosen.cells) != tried + n;
+bool TriedBefore(B cells, B (&tried)[4], int n) {
+    tried[n] = cells;
+    for (int i = 0; i < n; ++i) {
+        if (tried[i] == cells) return true;
+    }
+    return false;
 }
 
 // Raises `gain`, the first and the second claimer's shares of the claims ranked
@@ -491,7 +497,7 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     B tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
-        if (TriedBefore(chosen, tried, first)) continue;
+        if (TriedBefore(chosen.cells, tried, first)) continue;
         if (Tally(x, base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
     }
     return claims;
@@ -577,7 +583,7 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
     B tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
-        if (TriedBefore(chosen, tried, first)) continue;
+        if (TriedBefore(chosen.cells, tried, first)) continue;
         const B shifts = ShiftsBeside(setup, o, chosen.cells);
         const int nLeft = Popcount(chosen.left);
         for (int d = 0; d < base.readings; ++d) {
