@@ -371,8 +371,13 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
     if (batch > 0) Prepare<S>(st, moves[0], children[0]);
     Child later;
     const bool lookUpLater = Popcount(st.board[0]) >= kLookUpMinEmpty;
-    TableKey names[2];  // of the later children looked up: this one and the next
-    int named = -1;     // the next one's index once its name is fetched
+    // The later children looked up are named, and their table lines fetched,
+    // kNamedAhead ahead of the one looked up.
+    constexpr int kNamedAhead = 4;
+    constexpr int kNames = 8;
+    static_assert(kNamedAhead < kNames && (kNames & (kNames - 1)) == 0);
+    TableKey names[kNames];  // of child j at j mod kNames
+    int named = -1;          // the last child named
     bool interrupted = false;
     int kept = 0;
     int keptOnBoard = 0;
@@ -390,13 +395,12 @@ bool BoardSearch<B>::LookAhead(const State<B>& st, Move* moves, int& n, int& cou
         } else if (lookUpLater && !interrupted && moves[i].anchor >= 0) {
             // Later children are only looked up, as played: not folded, so cheaply
             // named, and a position found under that name is this very one.
-            if (named != i) NameAsPlayed<S>(st, moves[i].anchor, names[i & 1]);
-            if (i + 1 < count && moves[i + 1].anchor >= 0) {
-                NameAsPlayed<S>(st, moves[i + 1].anchor, names[(i + 1) & 1]);
-                named = i + 1;
+            for (named = std::max(named, i - 1); named < std::min(i + kNamedAhead, count - 1);) {
+                ++named;
+                if (moves[named].anchor >= 0) NameAsPlayed<S>(st, moves[named].anchor, names[named & (kNames - 1)]);
             }
             bool won = false;
-            if (table_.Probe(names[i & 1], won)) {
+            if (table_.Probe(names[i & (kNames - 1)], won)) {
                 if (!won) return true;
                 continue;
             }

@@ -28,6 +28,7 @@ struct ClaimsBase {
     B beside;         // cells next to an end of a safe run of two or four cells, or
                       // after the last cell of a longer even one (where shifts lie)
     B costly[2];      // CostlyCells read from the start and from the end
+    int readings;     // 1 where both readings give the same cells, 2 otherwise
     // Cells a whose cell two lines below (above), or the one after it, is empty:
     // the pockets and the half pockets closed there look for none.
     B openTwoBelow;
@@ -124,6 +125,9 @@ template <class B>
         base.costlyTwo[d] = costly & Shr(costly, 1);
         base.costlyOne[d] = costly ^ Shr(costly, 1);
     }
+    // Everything a race counts for a reading follows from its costly cells: the
+    // second, when it has the same cells, counts the same again.
+    base.readings = base.costly[0] == base.costly[1] ? 1 : 2;
     return base;
 }
 

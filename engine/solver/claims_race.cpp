@@ -13,10 +13,12 @@ namespace {
 // docs/solver.md, "The claims race"): a tall pocket 5, a pocket 4, a half pocket
 // (closed below or above, the left cells of the pairs played) 2 to 4 by what its
 // pair takes from the other side's count (the reading `d` of CostlyCells); 0
-// when there is none.
+// when there is none, or when the best is worth less than `atLeast`.
 template <class B>
-int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, int d, B follow, const Orient<B>& o) {
+int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, int d, B follow, const Orient<B>& o,
+                  int atLeast) {
     if ((base.tallSides & follow) != 0) return 5;
+    if (atLeast > 4) return 0;
     if ((base.pocketSides & follow) != 0) return 4;
     const B halves = closedBelow | closedAbove;
     if (halves == 0) return 0;
@@ -31,9 +33,10 @@ int FollowUpWorth(const ClaimsBase<B>& base, B closedBelow, B closedAbove, int d
     // races find nothing of all the half pockets together.
     if (sides(halves) == 0) return 0;
     const B h4 = halves & base.costlyTwo[d];
+    if (sides(h4) != 0) return 4;
     const B h3 = halves & base.costlyOne[d];
-    const B h2 = halves & ~h4 & ~h3;
-    return sides(h4) != 0 ? 4 : sides(h3) != 0 ? 3 : sides(h2) != 0 ? 2 : 0;
+    if (atLeast > 3) return 0;
+    return sides(h3) != 0 ? 3 : sides(halves & ~h4 & ~h3) != 0 ? 2 : 0;
 }
 
 // What the first claimer gets taking first a claim worth `worth` whose play adds
@@ -252,20 +255,26 @@ int DominoFollowUpWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setu
 }
 
 // The worth of the best claim that leaves a follow-up (worth one) once played,
-// 0 when there is none. Two kinds of follow-up: a shift beside the pair a pocket
+// 0 when there is none or (less than the best, perhaps) when the best is worth
+// less than `atLeast`. Two kinds of follow-up: a shift beside the pair a pocket
 // or a half pocket makes safe (its cell u a costly one kept, with the cells above
 // and below it, off every claim), and a domino next to a pair played
 // (DominoFollowUpWorth). See docs/solver.md, "The claims race".
 template <class B>
 int FollowUpClaimWorth(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d, B claimed,
-                       B left) {
+                       B left, int atLeast) {
     const int c = o.cols;
     int worth = 0;
-    if ((base.tallSides | base.pocketSides | setup.halves) != 0) {
+    // Only a tall pocket is worth 5.
+    const B made = atLeast > 4 ? base.tallSides : base.tallSides | base.pocketSides | setup.halves;
+    if (made != 0) {
         const B follow = setup.plain & base.costly[d] & ~claimed & ~Shl(claimed, c) & ~Shr(claimed, c);
-        worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, d, follow, o);
+        worth = FollowUpWorth(base, setup.closedBelow, setup.closedAbove, d, follow, o, atLeast);
     }
-    return worth < 4 ? std::max(worth, DominoFollowUpWorth(x, base, setup, o, d, claimed, left)) : worth;
+    if (worth >= 4 || atLeast > 4) return worth;
+    // A pair played is worth 4 only as the open pair of a half pocket whose pair takes two.
+    if (atLeast == 4 && (setup.halves & base.costlyTwo[d]) == 0) return worth;
+    return std::max(worth, DominoFollowUpWorth(x, base, setup, o, d, claimed, left));
 }
 
 // The pairs played (a contested domino, or a half pocket's open pair) that close
@@ -291,26 +300,20 @@ void ForEachClosingSquare(B x, const ClaimsBase<B>& base, const RaceSetup<B>& se
         const B over = Shr(above, c);
         *firstLines = under | Shl(under, 1) | over | Shl(over, 1);
     }
-    // Each pair of worths once: bit 4 * (the pair's) + (the domino's).
+    // Each pair of worths once: bit 4 * (the pair's) + (the domino's). There are
+    // seldom more than one or two such pairs played: each is read on its own.
     const B two = base.costlyTwo[d];
     const B one = base.costlyOne[d];
+    const auto takes = [&](int a) { return Has(two, a) ? 2 : Has(one, a) ? 1 : 0; };
     unsigned worths = 0;
-    const auto note = [&](B played, B closedTwo, B closedOne) {
-        const B halves = played & setup.halves;
-        const B dominoes = played & left;
-        const B kinds[6] = {dominoes & ~two & ~one, dominoes & one, dominoes & two,
-                            halves & ~two & ~one,   halves & one,   halves & two};
-        for (int k = 0; k < 6; ++k) {
-            const B a = kinds[k];
-            if (a == 0) continue;
-            const int at = 4 * (k < 3 ? k + 1 : k - 1);
-            if ((a & closedTwo) != 0) worths |= 1u << (at + 3);
-            if ((a & closedOne) != 0) worths |= 1u << (at + 2);
-            if ((a & ~closedTwo & ~closedOne) != 0) worths |= 1u << (at + 1);
-        }
+    const auto note = [&](B played, int toD) {
+        ForEachBit(played, [&](int a) {
+            const int pair = (Has(setup.halves, a) ? 2 : 1) + takes(a);
+            worths |= 1u << (4 * pair + 1 + takes(a + toD));
+        });
     };
-    note(below, Shr(left & two, 2 * c), Shr(left & one, 2 * c));
-    note(above, Shl(left & two, 2 * c), Shl(left & one, 2 * c));
+    note(below, 2 * c);
+    note(above, -2 * c);
     for (; worths != 0; worths &= worths - 1) {
         const int bit = std::countr_zero(worths);
         visit(bit / 4, bit % 4);
@@ -325,6 +328,25 @@ inline int FirstShareAfter(const unsigned (&prefix)[5], int out, int in) {
         share += static_cast<int>((prefix[k] - (k >= 5 - out ? 1u : 0u) + (k >= 5 - in ? 1u : 0u) + 1) / 2);
     }
     return share;
+}
+
+// The worths of a claim taken first that can gain anything, from the claims
+// ranked in `prefix` alone: taking first a claim worth w leaves the first
+// claimer a share no larger than before unless every count of claims worth
+// more than w is even, and leaves the second claimer no more than the first
+// claimer's share without one claim worth w, which is the second claimer's own
+// share unless one of those counts is odd. Below the lowest odd count of claims
+// worth 2 or more, k levels from the top, the first claimer can gain with claims
+// worth 5 - k or more and the second with those worth 4 - k or less; with no such
+// count, the first with any, the second with none. See docs/solver.md, "The claims race".
+struct WorthsThatGain {
+    int firstFrom;
+    int secondUpTo;
+};
+inline WorthsThatGain WorthsThatGainOf(const unsigned (&prefix)[5]) {
+    int k = 0;
+    while (k < 4 && (prefix[k] & 1u) == 0) ++k;
+    return {5 - k, 4 - k};
 }
 
 // What the second claimer gets with a claim worth `worth` whose play, taken
@@ -385,11 +407,52 @@ template <class B>
 // Whether an earlier choice of the race (their cells `tried[0..n)`) picked the
 // same contested dominoes: then everything the race counts of them is the same
 // too. The cells of a set of dominoes on lines fix their pairs: each run of them
-// pairs from its first cell. Notes the choice's cells as tried[n].
+// pairs from its first cell. Notes the choice's cells as tried[n]. The cells
+// come by value and are compared in a plain loop: passed by reference and looked
+// for with std::find, they cost 0.4 % more of the instructions of count_work.py
+// and 2 % more time.
 template <class B>
-bool TriedBefore(const Paired<B>& chosen, B (&tried)[4], int n) {
-    tried[n] = chosen.cells;
-    return std::find(tried, tried + n, chosen.cells) != tried + n;
+bool TriedBefore(B cells, B (&tried)[4], int n) {
+    tried[n] = cells;
+    for (int i = 0; i < n; ++i) {
+        if (tried[i] == cells) return true;
+    }
+    return false;
+}
+
+// Raises `gain`, the first and the second claimer's shares of the claims ranked
+// in `prefix` (options aside), by what taking first a claim with a follow-up, or
+// a pair that closes a half pocket, adds, where one of them is one short of what
+// it needs (`needFirst`, `needSecond`): a follow-up gains at most one, and the
+// first claimer gains only when the number of claims is even (see
+// docs/solver.md, "The claims race"). `claimed`: the cells of the claims.
+template <class B>
+[[gnu::always_inline]] inline void AddFollowUps(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup,
+                                                const Orient<B>& o, int d, B claimed, B left,
+                                                const unsigned (&prefix)[5], int needFirst, int needSecond,
+                                                Claims& gain) {
+    const WorthsThatGain gains = WorthsThatGainOf(prefix);
+    const bool firstOneShort = gain.first + 1 == needFirst;
+    const bool firstShort = firstOneShort && (prefix[4] & 1u) == 0;
+    const bool secondShort = gain.second + 1 == needSecond && gains.secondUpTo > 0;
+    if (firstShort || secondShort) {
+        const int atLeast = secondShort ? 1 : gains.firstFrom;
+        if (const int worth = FollowUpClaimWorth(x, base, setup, o, d, claimed, left, atLeast); worth != 0) {
+            if (firstShort) gain.first = std::max(gain.first, GainTakingFirst(prefix, worth));
+            if (secondShort) gain.second = SecondTakingFirst(prefix, worth, 4, 0, gain.second);
+        }
+    }
+    // The pair that closes a half pocket is worth 4 at most, and 4 only as the
+    // open pair of a half pocket whose pair takes two.
+    const int bestPair = (setup.halves & base.costlyTwo[d]) != 0 ? 4 : 3;
+    const bool closeFirst = firstOneShort && gain.first < needFirst && gains.firstFrom <= bestPair;
+    const bool closeSecond = secondShort && gain.second < needSecond;
+    if (closeFirst || closeSecond) {
+        ForEachClosingSquare(x, base, setup, o, d, claimed, left, [&](int played, int closed) {
+            if (closeFirst) gain.first = std::max(gain.first, GainTakingFirst(prefix, played, 4 - closed));
+            if (closeSecond) gain.second = SecondTakingFirst(prefix, played, 4 - closed, closed, gain.second);
+        });
+    }
 }
 
 // The race for one choice of contested dominoes (`chosen`, left cells `left`),
@@ -401,33 +464,17 @@ template <class B>
                                          B chosen, B left, int enoughFirst, int enoughSecond, Claims& claims) {
     const B shifts = ShiftsBeside(setup, o, chosen);
     const int nLeft = Popcount(left);
-    for (int d = 0; d < 2; ++d) {
+    for (int d = 0; d < base.readings; ++d) {
         unsigned prefix[5];
         RankClaims(base, setup, d, left, nLeft, shifts, prefix);
-        const Claims shares = SharesOf(prefix);
-        int gainFirst = shares.first;
-        int gainSecond = shares.second;
-        // A follow-up gains at most one, and the first claimer gains only when
-        // the number of claims is even (see docs/solver.md, "The claims race").
-        const bool firstOneShort = setup.options[d] + gainFirst + 1 == enoughFirst;
-        const bool firstShort = firstOneShort && (prefix[4] & 1u) == 0;
-        const bool secondShort = setup.options[d] + gainSecond + 1 == enoughSecond;
-        if (firstShort || secondShort) {
-            if (const int worth = FollowUpClaimWorth(x, base, setup, o, d, chosen | shifts, left); worth != 0) {
-                if (firstShort) gainFirst = std::max(gainFirst, GainTakingFirst(prefix, worth));
-                if (secondShort) gainSecond = SecondTakingFirst(prefix, worth, 4, 0, gainSecond);
-            }
+        Claims gain = SharesOf(prefix);
+        const int needFirst = enoughFirst - setup.options[d];
+        const int needSecond = enoughSecond - setup.options[d];
+        if (gain.first + 1 == needFirst || gain.second + 1 == needSecond) {
+            AddFollowUps(x, base, setup, o, d, chosen | shifts, left, prefix, needFirst, needSecond, gain);
         }
-        const bool closeFirst = firstOneShort && setup.options[d] + gainFirst < enoughFirst;
-        const bool closeSecond = secondShort && setup.options[d] + gainSecond < enoughSecond;
-        if (closeFirst || closeSecond) {
-            ForEachClosingSquare(x, base, setup, o, d, chosen | shifts, left, [&](int played, int closed) {
-                if (closeFirst) gainFirst = std::max(gainFirst, GainTakingFirst(prefix, played, 4 - closed));
-                if (closeSecond) gainSecond = SecondTakingFirst(prefix, played, 4 - closed, closed, gainSecond);
-            });
-        }
-        claims.first = std::max(claims.first, setup.options[d] + gainFirst);
-        claims.second = std::max(claims.second, setup.options[d] + gainSecond);
+        claims.first = std::max(claims.first, setup.options[d] + gain.first);
+        claims.second = std::max(claims.second, setup.options[d] + gain.second);
         if (claims.first >= enoughFirst || claims.second >= enoughSecond) return true;
     }
     return false;
@@ -450,7 +497,7 @@ Claims ClaimsRace(B x, const ClaimsBase<B>& base, const Orient<B>& o, B options1
     B tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
-        if (TriedBefore(chosen, tried, first)) continue;
+        if (TriedBefore(chosen.cells, tried, first)) continue;
         if (Tally(x, base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
     }
     return claims;
@@ -640,10 +687,10 @@ void ChoicesAfterMove(B x, const ClaimsBase<B>& base, const Orient<B>& o, B opti
     B tried[4];
     for (int first = 0; first < 4; ++first) {
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
-        if (TriedBefore(chosen, tried, first)) continue;
+        if (TriedBefore(chosen.cells, tried, first)) continue;
         const B shifts = ShiftsBeside(setup, o, chosen.cells);
         const int nLeft = Popcount(chosen.left);
-        for (int d = 0; d < 2; ++d) {
+        for (int d = 0; d < base.readings; ++d) {
             AfterMoveOf(x, base, setup, o, d, chosen.left, nLeft, shifts, enough, out[n]);
             if (out[n].untouched >= enough) ++n;
         }
