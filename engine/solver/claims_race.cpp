@@ -605,6 +605,50 @@ B SpoiltHalvesLeavingEnough(B x, const ClaimsBase<B>& base, const RaceSetup<B>& 
     return moves;
 }
 
+// The other side's moves (by their cell on the earlier line) on a contested
+// domino D that free a follow-up: a pair played P (a contested domino, or a half
+// pocket's open pair) two lines from D, on the same cells of its line, the two
+// cells between them free (a half pocket's own past its open pair), is left a
+// domino of ours on those cells once D no longer holds the cells beyond them.
+// Only moves through D from its far side count (one from between would cover
+// the follow-up), and only where the first claimer, taking P first without D,
+// still reaches `enough`.
+template <class B>
+B SpoiltDominoesFreeingFollowUps(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
+                                 B left, B claimed, const unsigned (&prefix)[5], const int (&after)[6], int enough) {
+    const int c = o.cols;
+    if (left == 0) return B{0};
+    const B two = base.costlyTwo[d];
+    const B one = base.costlyOne[d];
+    const B dominoes[4] = {B{0}, left & ~two & ~one, left & one, left & two};
+    const B halves[5] = {B{0}, B{0}, setup.halves & ~two & ~one, setup.halves & one, setup.halves & two};
+    const B freePairs = Anchors(setup.plain & ~claimed, o);
+    const B pastOpenPair = Anchors(base.contested, o);
+    B moves{};
+    for (int wd = 1; wd <= 3; ++wd) {
+        if (dominoes[wd] == 0 || after[wd] >= enough || after[wd] + 1 < enough) continue;
+        unsigned without[5];
+        for (int k = 0; k < 5; ++k) without[k] = prefix[k] - (k >= 5 - wd ? 1u : 0u);
+        const int options = after[wd] - SharesOf(without).first;
+        // The pairs P that gain enough, with their follow-up's cells free: those
+        // below D (the follow-up on the line above them) and those above it.
+        B below{};
+        B above{};
+        for (int wp = 1; wp <= 4; ++wp) {
+            if (options + GainTakingFirst(without, wp) < enough) continue;
+            const B pairs = wp <= 3 ? dominoes[wp] : B{0};
+            below |= (pairs & CellsAt(freePairs, -c)) | (halves[wp] & setup.closedBelow & CellsAt(pastOpenPair, -c));
+            above |= (pairs & CellsAt(freePairs, c)) | (halves[wp] & setup.closedAbove & CellsAt(pastOpenPair, c));
+        }
+        const B overPairs = dominoes[wd] & CellsAt(below, 2 * c);
+        const B underPairs = dominoes[wd] & CellsAt(above, -2 * c);
+        // Through D from above (the moves from the line above it), or from below.
+        const B fromAbove = overPairs | Shl(overPairs, 1);
+        moves |= Shr(fromAbove, c) | underPairs | Shl(underPairs, 1);
+    }
+    return moves;
+}
+
 // The claims of one choice of the race, claiming first, against one move of the
 // other side (see ClaimsChoicesAfterMove), for the reading `d` of the costly
 // cells, into `out`; only the total when it falls short of `enough`.
@@ -672,7 +716,8 @@ template <class B>
     out.cells[3] = halfCells(half3) | dominoCells(dom3);
     out.cells[4] = base.pocketCells | halfCells(half4);
     out.cells[5] = base.tallCells;
-    out.rescued = SpoiltHalvesLeavingEnough(x, base, setup, o, d, claimed | follow, prefix, out.after, enough);
+    out.rescued = SpoiltHalvesLeavingEnough(x, base, setup, o, d, claimed | follow, prefix, out.after, enough) |
+                  SpoiltDominoesFreeingFollowUps(base, setup, o, d, left, claimed | follow, prefix, out.after, enough);
     out.enough = enough;
     out.untouched = withFollowUp;
 }

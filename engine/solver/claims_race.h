@@ -42,8 +42,8 @@ struct ClaimsAfterMove {
     B cells[6];     // [w]: cells of the claims worth w; [0]: options, their ends included
     int after[6];   // what the player still gets after a move on cells[w]
     int untouched;  // and after a move on no claim
-    B rescued;      // moves on a half pocket (by their cell on the earlier line) after
-                    // which what is left of it still gives `enough`
+    B rescued;      // moves on a half pocket or a contested domino (by their cell on
+                    // the earlier line) after which what is left still gives `enough`
     int enough;     // what the choices were asked to give
 };
 

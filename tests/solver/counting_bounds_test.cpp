@@ -223,7 +223,7 @@ TEST_P(MovesAwayFromClaims, Lose) {
     int dropped = 0;
     int freeMoves = 0;
     int onClaims = 0;  // dropped although they cover a claim's cell
-    int onHalves = 0;  // of those, on a half pocket whose spoiling leaves enough
+    int onSpoilt = 0;  // of those, on a claim whose spoiling leaves enough
     solver_test::Reference ref;
     solver_test::Reference judge;
     ref.onSolved = [&](const Position& full, Side side, bool) {
@@ -271,7 +271,7 @@ TEST_P(MovesAwayFromClaims, Lose) {
             const std::uint64_t theirView = onBoard ? g.cell[cell][1 - v.s] | g.cell[second][1 - v.s] : 0u;
             if ((theirView & claimCells) != 0) {
                 ++onClaims;
-                if ((rescued & theirView) != 0) ++onHalves;
+                if ((rescued & theirView) != 0) ++onSpoilt;
             }
             EXPECT_FALSE(wins[i]) << Describe(full) << v.Mover() << " to move, cell " << cell;
         }
@@ -280,7 +280,7 @@ TEST_P(MovesAwayFromClaims, Lose) {
     // Enough moves dropped, of each kind, for this to check something.
     EXPECT_GT(dropped, 10 * c.count);
     EXPECT_GT(onClaims, c.count);
-    EXPECT_GT(onHalves, c.count);
+    EXPECT_GT(onSpoilt, c.count);
     EXPECT_GT(freeMoves, 0);
 }
 
@@ -291,11 +291,13 @@ INSTANTIATE_TEST_SUITE_P(Boards, MovesAwayFromClaims,
                          CaseName());
 
 // Small positions with a move that the moves away leave out only for what it
-// leaves of the opponent's half pocket it spoils, and rightly: through one cell
-// of the open pair and the cell beyond (the closed pair a domino), through a
-// column where the square cannot move over (the other column's cell and the free
-// one beside it a domino), and through a column where it can. Each also as its
-// mirror image across the diagonal, the other side to move.
+// leaves of the opponent's claim it spoils, and rightly: of a half pocket,
+// through one cell of the open pair and the cell beyond (the closed pair a
+// domino), through a column where the square cannot move over (the other
+// column's cell and the free one beside it a domino), and through a column where
+// it can; of a contested domino, the follow-up it held back for the pair two
+// lines on. Each also as its mirror image across the diagonal, the other side to
+// move.
 struct SpoilCase {
     const char* name;
     int rows;
@@ -305,9 +307,9 @@ struct SpoilCase {
 };
 void PrintTo(const SpoilCase& c, std::ostream* os) { *os << c.name; }
 
-class SpoiltHalfPockets : public ::testing::TestWithParam<SpoilCase> {};
+class SpoiltClaims : public ::testing::TestWithParam<SpoilCase> {};
 
-TEST_P(SpoiltHalfPockets, LeaveEnoughAndTheMoveLoses) {
+TEST_P(SpoiltClaims, LeaveEnoughAndTheMoveLoses) {
     const SpoilCase c = GetParam();
     const Position p = FromCells(c.rows, c.cells);
     const Geometry<std::uint64_t> g(p.rows, p.cols);
@@ -318,7 +320,7 @@ TEST_P(SpoiltHalfPockets, LeaveEnoughAndTheMoveLoses) {
     const solver::detail::MovesAway<std::uint64_t> away = solver::detail::MovesAwayFromClaims(
         v.y, v.safeY, v.oy, g.across[v.s].data(), need, solver::detail::Anchors(v.x, v.ox));
     EXPECT_TRUE(solver::detail::Has(away.losing, anchor)) << Describe(p);
-    // Without what the spoilt half pockets leave, no choice of the race is enough after the move.
+    // Without what the spoilt claims leave, no choice of the race is enough after the move.
     solver::detail::ClaimsAfterMove<std::uint64_t> theirs[solver::detail::kRaceChoices];
     const int choices = solver::detail::ClaimsChoicesAfterMove(v.y, v.safeY, v.oy, need, theirs);
     for (int k = 0; k < choices; ++k) {
@@ -334,13 +336,15 @@ TEST_P(SpoiltHalfPockets, LeaveEnoughAndTheMoveLoses) {
     EXPECT_FALSE(judge.MovesThatWin(p, side)[static_cast<std::size_t>(it - moves.begin())]) << Describe(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, SpoiltHalfPockets,
+INSTANTIATE_TEST_SUITE_P(Shapes, SpoiltClaims,
                          ::testing::Values(SpoilCase{"beyondH", 4, ".###.#####...#...###", 0, 11},
                                            SpoilCase{"beyondV", 5, ".#..##..##.#####.#.#", 1, 6},
                                            SpoilCase{"columnDominoV", 4, "#####..##....##.#.#.", 1, 5},
                                            SpoilCase{"columnDominoH", 5, "#...#..###..#####.#.", 0, 1},
                                            SpoilCase{"squareMovedOverH", 4, ".##.#..#...#........", 0, 8},
-                                           SpoilCase{"squareMovedOverV", 5, "....#.#.##......#...", 1, 13}),
+                                           SpoilCase{"squareMovedOverV", 5, "....#.#.##......#...", 1, 13},
+                                           SpoilCase{"freedFollowUpH", 4, "##...##.###.........", 0, 15},
+                                           SpoilCase{"freedFollowUpV", 5, "###.##.......#...#..", 1, 3}),
                          CaseName());
 
 // Small positions that the counts decide only through one kind of claim each
