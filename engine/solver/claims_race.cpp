@@ -635,7 +635,9 @@ B SpoiltDominoesFreeingFollowUps(const ClaimsBase<B>& base, const RaceSetup<B>& 
         B below{};
         B above{};
         for (int wp = 1; wp <= 4; ++wp) {
-            if (options + GainTakingFirst(without, wp) < enough) continue;
+            // Only the worths of the pairs there are besides D: taking P first
+            // counts one claim less at each level it reaches.
+            if (without[5 - wp] == 0 || options + GainTakingFirst(without, wp) < enough) continue;
             const B pairs = wp <= 3 ? dominoes[wp] : B{0};
             below |= (pairs & CellsAt(freePairs, -c)) | (halves[wp] & setup.closedBelow & CellsAt(pastOpenPair, -c));
             above |= (pairs & CellsAt(freePairs, c)) | (halves[wp] & setup.closedAbove & CellsAt(pastOpenPair, c));
