@@ -614,7 +614,7 @@ B SpoiltHalvesLeavingEnough(B x, const ClaimsBase<B>& base, const RaceSetup<B>& 
 // the follow-up), and only where the first claimer, taking P first without D,
 // still reaches `enough`.
 template <class B>
-B SpoiltDominoesFreeingFollowUps(const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
+B SpoiltDominoesFreeingFollowUps(B x, const ClaimsBase<B>& base, const RaceSetup<B>& setup, const Orient<B>& o, int d,
                                  B left, B claimed, const unsigned (&prefix)[5], const int (&after)[6], int enough) {
     const int c = o.cols;
     if (left == 0) return B{0};
@@ -622,28 +622,28 @@ B SpoiltDominoesFreeingFollowUps(const ClaimsBase<B>& base, const RaceSetup<B>& 
     const B one = base.costlyOne[d];
     const B dominoes[4] = {B{0}, left & ~two & ~one, left & one, left & two};
     const B halves[5] = {B{0}, B{0}, setup.halves & ~two & ~one, setup.halves & one, setup.halves & two};
-    const B freePairs = Anchors(setup.plain & ~claimed, o);
-    const B pastOpenPair = Anchors(base.contested, o);
+    PairsBesideFree<B> beside{};
+    bool found = false;
     B moves{};
     for (int wd = 1; wd <= 3; ++wd) {
         if (dominoes[wd] == 0 || after[wd] >= enough || after[wd] + 1 < enough) continue;
+        if (!found) {
+            beside = FindPairsBesideFree(x, base, setup, o, claimed, left);
+            found = true;
+        }
         unsigned without[5];
         for (int k = 0; k < 5; ++k) without[k] = prefix[k] - (k >= 5 - wd ? 1u : 0u);
-        const int options = after[wd] - SharesOf(without).first;
-        // The pairs P that gain enough, with their follow-up's cells free: those
-        // below D (the follow-up on the line above them) and those above it.
-        B below{};
-        B above{};
+        // The pairs P that gain enough.
+        B gaining{};
         for (int wp = 1; wp <= 4; ++wp) {
             // Only the worths of the pairs there are besides D: taking P first
             // counts one claim less at each level it reaches.
-            if (without[5 - wp] == 0 || options + GainTakingFirst(without, wp) < enough) continue;
-            const B pairs = wp <= 3 ? dominoes[wp] : B{0};
-            below |= (pairs & CellsAt(freePairs, -c)) | (halves[wp] & setup.closedBelow & CellsAt(pastOpenPair, -c));
-            above |= (pairs & CellsAt(freePairs, c)) | (halves[wp] & setup.closedAbove & CellsAt(pastOpenPair, c));
+            if (without[5 - wp] == 0 || setup.options[d] + GainTakingFirst(without, wp) < enough) continue;
+            gaining |= (wp <= 3 ? dominoes[wp] : B{0}) | halves[wp];
         }
-        const B overPairs = dominoes[wd] & CellsAt(below, 2 * c);
-        const B underPairs = dominoes[wd] & CellsAt(above, -2 * c);
+        // P two lines below D, its follow-up on the line above it, or two lines above.
+        const B overPairs = dominoes[wd] & CellsAt(gaining & beside.above, 2 * c);
+        const B underPairs = dominoes[wd] & CellsAt(gaining & beside.below, -2 * c);
         // Through D from above (the moves from the line above it), or from below.
         const B fromAbove = overPairs | Shl(overPairs, 1);
         moves |= Shr(fromAbove, c) | underPairs | Shl(underPairs, 1);
@@ -718,8 +718,9 @@ template <class B>
     out.cells[3] = halfCells(half3) | dominoCells(dom3);
     out.cells[4] = base.pocketCells | halfCells(half4);
     out.cells[5] = base.tallCells;
-    out.rescued = SpoiltHalvesLeavingEnough(x, base, setup, o, d, claimed | follow, prefix, out.after, enough) |
-                  SpoiltDominoesFreeingFollowUps(base, setup, o, d, left, claimed | follow, prefix, out.after, enough);
+    out.rescued =
+        SpoiltHalvesLeavingEnough(x, base, setup, o, d, claimed | follow, prefix, out.after, enough) |
+        SpoiltDominoesFreeingFollowUps(x, base, setup, o, d, left, claimed | follow, prefix, out.after, enough);
     out.enough = enough;
     out.untouched = withFollowUp;
 }
