@@ -511,10 +511,14 @@ template <class B>
     const Paired<B> allLines[2] = {PairedOfSparse<false>(setup.contested, o), PairedOfSparse<true>(setup.contested, o)};
     // Choices often pick the same dominoes (runs of even length fill the same
     // from either end): such a choice counts the same again, and is skipped.
+    // The lines of odd parity go first in the first choice tried: a race that is
+    // enough is more often so with them, and stops sooner (count_work.py:
+    // 8,540 M instructions with the even lines first, 8,461 M so).
     B tried[4];
-    for (int first = 0; first < 4; ++first) {
+    for (int k = 0; k < 4; ++k) {
+        const int first = k ^ 1;
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
-        if (TriedBefore(chosen.cells, tried, first)) continue;
+        if (TriedBefore(chosen.cells, tried, k)) continue;
         if (Tally(x, base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
     }
     return claims;
