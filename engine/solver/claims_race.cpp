@@ -481,7 +481,10 @@ template <class B>
                                          B chosen, B left, int enoughFirst, int enoughSecond, Claims& claims) {
     const B shifts = ShiftsBeside(setup, o, chosen);
     const int nLeft = Popcount(left);
-    for (int d = 0; d < base.readings; ++d) {
+    // Where the readings differ, the one from the end is the more often enough:
+    // it goes first (count_work.py: 8,461 M instructions before, 8,445 M after).
+    for (int r = 0; r < base.readings; ++r) {
+        const int d = base.readings - 1 - r;
         unsigned prefix[5];
         RankClaims(base, setup, d, left, nLeft, shifts, prefix);
         Claims gain = SharesOf(prefix);
