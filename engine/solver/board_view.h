@@ -149,8 +149,8 @@ inline int PairsOfSparse(B x, const Orient<B>& o) {
 template <class B>
 inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
     if ((e & inside) == 0) return 0;
-    B reached = e & ~inside;
-    if (reached == 0) return e;
+    const B outside = e & ~inside;
+    if (outside == 0) return e;
     // A run lies wholly inside when the part of it inside, filled from its first
     // cell, reaches its last cell. Usually none does.
     const B good = e & inside;
@@ -160,10 +160,11 @@ inline B WholeRunsInside(B e, B inside, const Orient<B>& o) {
     if (startsInside == 0 || endsInside == 0) return 0;
     const B fromStart = CarryFill(good, startsInside, o);
     if ((fromStart & endsInside) == 0) return 0;
-    // Spread the cells outside `inside` along their runs, both ways.
-    reached = SpreadAlong<true>(reached, e & o.notFirst, o);
-    reached = SpreadAlong<false>(reached, e & o.notLast, o);
-    return e & ~reached;
+    // The fill holds every run wholly inside, and of every other run that starts
+    // inside the cells before its first one outside: those the cells outside
+    // reach, spread back along their runs (count_work.py: 8,324 M instructions
+    // with a spread both ways instead, 8,299 M so).
+    return fromStart & ~SpreadAlong<false>(outside, e & o.notLast, o);
 }
 
 // Cells of `x` at an even distance from the start of their run (kOneParity: see CarryFill).

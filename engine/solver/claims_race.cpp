@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "claim_shapes.h"
 
@@ -481,7 +483,11 @@ template <class B>
                                          B chosen, B left, int enoughFirst, int enoughSecond, Claims& claims) {
     const B shifts = ShiftsBeside(setup, o, chosen);
     const int nLeft = Popcount(left);
-    for (int d = 0; d < base.readings; ++d) {
+    // Where the readings differ, the one from the end is the more often enough:
+    // it goes first (count_work.py: 8,461 M instructions before, 8,445 M after).
+    // Counted down in a plain loop: 8,290 M, where a loop counting up that turns
+    // each reading round took 8,299 M.
+    for (int d = base.readings - 1; d >= 0; --d) {
         unsigned prefix[5];
         RankClaims(base, setup, d, left, nLeft, shifts, prefix);
         Claims gain = SharesOf(prefix);
@@ -511,10 +517,14 @@ template <class B>
     const Paired<B> allLines[2] = {PairedOfSparse<false>(setup.contested, o), PairedOfSparse<true>(setup.contested, o)};
     // Choices often pick the same dominoes (runs of even length fill the same
     // from either end): such a choice counts the same again, and is skipped.
+    // The lines of odd parity go first in the first choice tried: a race that is
+    // enough is more often so with them, and stops sooner (count_work.py:
+    // 8,540 M instructions with the even lines first, 8,461 M so).
     B tried[4];
-    for (int first = 0; first < 4; ++first) {
+    for (int k = 0; k < 4; ++k) {
+        const int first = k ^ 1;
         const Paired<B> chosen = ChosenDominoes(setup, allLines, o, first);
-        if (TriedBefore(chosen.cells, tried, first)) continue;
+        if (TriedBefore(chosen.cells, tried, k)) continue;
         if (Tally(x, base, setup, o, chosen.cells, chosen.left, enoughFirst, enoughSecond, claims)) return claims;
     }
     return claims;
@@ -782,9 +792,11 @@ template int ClaimsChoicesAfterMove(std::uint64_t, std::uint64_t, const Orient<s
                                     ClaimsAfterMove<std::uint64_t> (&)[kRaceChoices]);
 template int ClaimsChoicesAfterMove(U128, U128, const Orient<U128>&, int, ClaimsAfterMove<U128> (&)[kRaceChoices]);
 
+namespace {
+
 // Options go second: see docs/solver.md, "Options go second".
 template <class B>
-Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst, int enoughSecond) {
+Claims RaceForClaims(B x, B safe, const Orient<B>& o, int enoughFirst, int enoughSecond) {
     const ClaimsBase<B> base = MakeClaimsBase(x, safe, o);
     const RaceSetup<B> plain = MakeRaceSetup(x, base, o, B{0}, B{0});
     const Claims without = ClaimsRace(x, base, o, plain, enoughFirst, enoughSecond);
@@ -795,6 +807,55 @@ Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst, int enoughS
     const RaceSetup<B> withOptions = MakeRaceSetup(x, base, o, options1, options3, plain.halves != 0);
     const Claims with = ClaimsRace(x, base, o, withOptions, enoughFirst, enoughSecond);
     return {std::max(without.first, with.first), std::max(without.second, with.second)};
+}
+
+// A race counted, under all that its count depends on.
+template <class B>
+struct CountedRace {
+    B x{};
+    B safe{};
+    int rows = 0;  // of the view; 0 in a slot never filled
+    int cols = 0;
+    int enoughFirst = 0;
+    int enoughSecond = 0;
+    Claims claims;
+
+    bool Counts(B x2, B safe2, const Orient<B>& o, int enoughFirst2, int enoughSecond2) const {
+        return x == x2 && safe == safe2 && rows == o.rows && cols == o.cols && enoughFirst == enoughFirst2 &&
+               enoughSecond == enoughSecond2;
+    }
+};
+
+// The slot of this thread's last races counted that a race falls in, by a hash
+// of its cells and the counts enough. A few hundred KB, which the processor's
+// second-level cache holds.
+template <class B>
+CountedRace<B>& SlotOf(B x, B safe, int enoughFirst, int enoughSecond) {
+    constexpr int kSlotBits = 12;
+    thread_local std::vector<CountedRace<B>> slots(std::size_t{1} << kSlotBits);
+    std::uint64_t h = static_cast<std::uint64_t>(x) ^ static_cast<std::uint64_t>(safe) * 0x9e3779b97f4a7c15ULL;
+    if constexpr (sizeof(B) > 8) {
+        h ^= static_cast<std::uint64_t>(x >> 64) * 0xbf58476d1ce4e5b9ULL ^ static_cast<std::uint64_t>(safe >> 64);
+    }
+    h ^= static_cast<std::uint64_t>(enoughFirst) << 32 ^ static_cast<std::uint64_t>(enoughSecond);
+    h *= 0x94d049bb133111ebULL;
+    return slots[h >> (64 - kSlotBits)];
+}
+
+}  // namespace
+
+// One race in nine or so is one counted before: a position that a race decides
+// is never stored in the table, so reached again in another order it is counted
+// anew. So the last races counted are kept, one to a slot (count_work.py:
+// 8,445 M instructions before, 8,324 M after, the time the same).
+template <class B>
+Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst, int enoughSecond) {
+    CountedRace<B>& slot = SlotOf(x, safe, enoughFirst, enoughSecond);
+    if (!slot.Counts(x, safe, o, enoughFirst, enoughSecond)) {
+        slot = {
+            x, safe, o.rows, o.cols, enoughFirst, enoughSecond, RaceForClaims(x, safe, o, enoughFirst, enoughSecond)};
+    }
+    return slot.claims;
 }
 
 template Claims CountClaims(std::uint64_t, std::uint64_t, const Orient<std::uint64_t>&, int, int);

@@ -27,7 +27,8 @@ B CostlyCells(B x, const Orient<B>& o, bool fromEnd);
 // wins in the race for claims on the empty cells `x`. Every way of counting tried
 // gives a valid total, so the count stops as soon as one reaches `enoughFirst`
 // (for `first`) or `enoughSecond` (for `second`), the other then perhaps short of
-// its best. See docs/solver.md, "Options go second".
+// its best. See docs/solver.md, "Options go second". Each thread keeps the last
+// races it counted, and counts none of them twice.
 template <class B>
 Claims CountClaims(B x, B safe, const Orient<B>& o, int enoughFirst = 1 << 20, int enoughSecond = 1 << 20);
 

@@ -607,6 +607,58 @@ TEST(AreaPacking, MatchesACellByCellReading) {
     for (const auto& [rows, cols] : {std::pair{9, 9}, {10, 10}, {11, 11}, {8, 16}}) CheckPacking<U128>(rows, cols, rng);
 }
 
+// A race for claims is kept once counted (see CountClaims): the count of one
+// must not depend on the races counted before it. The same cells are counted in
+// views of two shapes, with their safe cells and with none, each with the count
+// enough for either claimer low (a race that stops early) and high, all of them
+// first in one order and then in the other, between the counts of other boards.
+template <class B>
+void CheckRacesCountedAgain(int rows, int cols, std::mt19937& rng) {
+    using solver::detail::Claims;
+    using solver::detail::Orient;
+    struct Race {
+        B x;
+        B safe;
+        const Orient<B>* o;
+        int enoughFirst;
+        int enoughSecond;
+    };
+    const Orient<B> views[2] = {Orient<B>::Make(rows, cols), Orient<B>::Make(cols, rows)};
+    constexpr int kHigh = 1 << 20;
+    const std::pair<int, int> enough[] = {{kHigh, kHigh}, {2, kHigh}, {kHigh, 2}, {4, 3}};
+    std::vector<Race> races;
+    for (int board = 0; board < 40; ++board) {
+        B x{};
+        for (int i = 0; i < rows * cols; ++i) {
+            if (rng() % 4 != 0) x |= solver::detail::Bit<B>(i);
+        }
+        for (const Orient<B>& o : views) {
+            for (const B safe : {solver::detail::SafeCells(x, o), B{0}}) {
+                for (const auto& [first, second] : enough) races.push_back({x, safe, &o, first, second});
+            }
+        }
+    }
+    const auto count = [](const Race& r) {
+        return solver::detail::CountClaims(r.x, r.safe, *r.o, r.enoughFirst, r.enoughSecond);
+    };
+    std::vector<Claims> firstTime;
+    for (const Race& r : races) firstTime.push_back(count(r));
+    for (std::size_t i = races.size(); i-- > 0;) {
+        const Claims again = count(races[i]);
+        ASSERT_TRUE(again.first == firstTime[i].first && again.second == firstTime[i].second) << "race " << i;
+        // Counted in full, neither claimer gets less than where the count stopped.
+        const Claims full = count({races[i].x, races[i].safe, races[i].o, kHigh, kHigh});
+        ASSERT_TRUE(full.first >= again.first && full.second >= again.second) << "race " << i;
+    }
+}
+
+TEST(ClaimsRace, CountedAgainTheSame) {
+    std::mt19937 rng(23);
+    CheckRacesCountedAgain<std::uint64_t>(6, 8, rng);
+    CheckRacesCountedAgain<std::uint64_t>(5, 5, rng);
+    CheckRacesCountedAgain<U128>(9, 11, rng);
+}
+
 struct CostlyCase {
     const char* name;
     int rows;
