@@ -66,7 +66,7 @@ private:
     static constexpr int kCheapJudgementMostShort = 2;
     // From this many empty cells on, the children after those judged first are
     // looked up in the table (below, the look-ups cost more time than they save).
-    static constexpr int kLookUpMinEmpty = 50;
+    static constexpr int kLookUpMinEmpty = 45;
     // The entries the region values of one thread may keep (each up to some
     // hundred bytes): some tens of MB.
     static constexpr std::size_t kRegionsMostEntries = std::size_t{1} << 19;
