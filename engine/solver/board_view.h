@@ -264,13 +264,15 @@ inline CountChanges<B> CountChangesOf(B x, const Orient<B>& o) {
     // Runs of one or two cells (most of those of the safe cells it is asked
     // about) hold one cell at an even distance from their start, their first,
     // and those of odd length are the lone cells.
+    const B starts = RunStarts(x, o);
+    const B ends = RunEnds(x, o);
     const bool shortRuns = RunsOfTwoAtMost(Anchors(x, o), o);
-    const B fromStartEven = shortRuns ? RunStarts(x, o) : RunLeftCells(x, o);
-    const B odd = shortRuns ? RunStarts(x, o) & RunEnds(x, o) : OddRuns(x, fromStartEven, o);
+    const B fromStartEven = shortRuns ? starts : RunLeftCells(x, o);
+    const B odd = shortRuns ? starts & ends : OddRuns(x, fromStartEven, o);
     const B fromEndEven = (fromStartEven & odd) | (x & ~fromStartEven & ~odd);
     // Bit i: the run just before i (after i) has odd length.
-    const B oddBefore = Shl(RunEnds(x, o) & odd, 1) & o.notFirst;
-    const B oddAfter = Shr(RunStarts(x, o) & odd, 1) & o.notLast;
+    const B oddBefore = Shl(ends & odd, 1) & o.notFirst;
+    const B oddAfter = Shr(starts & odd, 1) & o.notLast;
     return {{fromStartEven & fromEndEven, ~fromStartEven & fromEndEven},
             {oddBefore | oddAfter, oddBefore & Shr(oddAfter, 1)}};
 }
